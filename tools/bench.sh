@@ -31,7 +31,7 @@ cp "$BUILD_DIR/floor.exe" "$bench/floor/"
 
 screen=1366x768x24
 trap 'wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
-start_xvfb "$screen" 97; export DISPLAY=$XVFB_DISPLAY
+start_xvfb "$screen"; export DISPLAY=$XVFB_DISPLAY
 # A wineserver that stays up, and Wine's own services started once, before any figure.
 wineserver -k 2>/dev/null || true
 wineserver -p

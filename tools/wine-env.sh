@@ -40,15 +40,26 @@ prepare_prefix() {
   fi
 }
 
-# Starts Xvfb on the first free display number from $2 with screen size $1 (WxHxD) and
-# sets XVFB_DISPLAY to its name. Called in the script's own shell (not in $(...)), so that
-# stop_xvfb knows every server it has to end.
+# Starts Xvfb with screen size $1 (WxHxD) on a display number that the server itself finds
+# free (-displayfd), checks that it lives, and sets XVFB_DISPLAY to its name. Called in the
+# script's own shell (not in $(...)), so that stop_xvfb knows every server it has to end.
 start_xvfb() {
-  local size=$1 number=$2
-  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-  Xvfb ":$number" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PIDS="${XVFB_PIDS:-} $!"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+  local size=$1 numberFile pid number=""
+  numberFile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  pid=$!
+  XVFB_PIDS="${XVFB_PIDS:-} $pid"
+  for _ in $(seq 100); do
+    number=$(tr -dc '0-9' <"$numberFile")
+    [ -n "$number" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$numberFile"
+  if [ -z "$number" ] || ! kill -0 "$pid" 2>/dev/null; then
+    echo "Xvfb for a $size screen did not start" >&2
+    return 1
+  fi
   XVFB_DISPLAY=":$number"
 }
 
