@@ -43,7 +43,6 @@ extern const LauncherTexts kTexts = {
     "英语 X 为菜单或者 数字0 也是菜单",
     "载入游戏失败",
     "无法启动游戏：\r\n",
-    "\r\n\r\n原因：",
     "原因：",
     "%lu",
     "BACKGROUND",

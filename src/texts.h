@@ -47,7 +47,6 @@ struct LauncherTexts {
     // The box shown when the game cannot be started.
     char startFailedCaption[13];
     char startFailedIntro[17];
-    char startFailedReason[11];
     // The system's reason for a failure, under any box that gives one.
     char reasonLabel[7];
     char unsignedFormat[4];

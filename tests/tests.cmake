@@ -43,10 +43,11 @@ launcher_test_exe(e2e_tests tests/e2e/driver.cpp tests/e2e/window_e2e_test.cpp t
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
   tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp)
 target_link_libraries(e2e_tests PRIVATE gtest gtest_main version psapi)
-add_dependencies(e2e_tests launcher game_stub heap_exhaustion_host refusing_host)
+add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host)
 set(E2E_ENV
   "LAUNCHER_EXE=$<TARGET_FILE:launcher>"
   "GAME_STUB_EXE=$<TARGET_FILE:game_stub>"
+  "GAME_STUB64_EXE=${CMAKE_BINARY_DIR}/Game64.exe"
   "HEAP_HOST_EXE=$<TARGET_FILE:heap_exhaustion_host>"
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
   "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "actions/actions.h"
+#include "actions/system_error.h"
 #include "runtime/run_directory.h"
 #include "runtime/text.h"
 #include "shell/shell.h"
@@ -18,13 +19,11 @@ BOOL CALLBACK TakeVisibleWindow(HWND window, LPARAM found) {
     return FALSE;
 }
 
-// Tells the player that the game could not be started, with the system's reason.
+// Tells the player that the game could not be started, with the system's reason and number.
 void ReportStartFailure(const char* playerPath, DWORD error) {
-    char* reason = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<char*>(&reason), 0, nullptr);
-    char* text = JoinTexts(4, kTexts.startFailedIntro, playerPath, kTexts.startFailedReason, reason);
-    if (reason != nullptr) LocalFree(reason);
+    char* reason = DescribeSystemError(error, playerPath);
+    char* text = JoinTexts(4, kTexts.startFailedIntro, playerPath, kTexts.paragraphEnd, reason);
+    FreeBlock(reason);
     // The box is owned by the launcher window, so it stays in front of it.
     HWND owner = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), TakeVisibleWindow, reinterpret_cast<LPARAM>(&owner));

@@ -82,27 +82,50 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"SpacesFromElsewhere", "My Games\\淺 岚翎 Demo", true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
+// What stands where Game.exe should be, and the reason the box must give for it.
+enum class Player { Missing, TextFile, Folder, Program64 };
+
 struct BadPlayer {
     const char* name;
-    const char* contents;  // null: no Game.exe at all
+    Player player;
+    const char* reason;  // the box's last lines; {path} stands for the player path
 };
+
+bool IsWow64() {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
 
 class LoadGameFailure : public ::testing::TestWithParam<BadPlayer> {};
 
-TEST_P(LoadGameFailure, SaysWhyAndStaysOpen) {
-    const std::string folder = ScratchFolder(std::string("load-failure\\") + GetParam().name + " 淺");
+TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
+    const BadPlayer& c = GetParam();
+    const std::string folder = ScratchFolder(std::string("load-failure\\") + c.name + " 淺");
+    const std::string player = folder + "\\Game.exe";
     CopyInto(LauncherExe(), folder, "launcher.exe");
-    if (GetParam().contents != nullptr) WriteWholeFile(folder + "\\Game.exe", GetParam().contents);
+    switch (c.player) {
+    case Player::Missing: break;
+    case Player::TextFile: WriteWholeFile(player, "this is a text file, not a program\r\n"); break;
+    case Player::Folder: CreateDirectoryA(player.c_str(), nullptr); break;
+    case Player::Program64: CopyInto(ProgramFromEnvironment("GAME_STUB64_EXE"), folder, "Game.exe"); break;
+    }
     Launcher launcher;
     ASSERT_TRUE(launcher.Start(folder, folder));
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);
+    if (c.player == Player::Program64 && IsWow64()) {
+        // A 64-bit system starts a 64-bit game like any other.
+        EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+        CloseStandInGames();
+        return;
+    }
 
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
+    std::string reason = c.reason;
+    for (size_t at = reason.find("{path}"); at != std::string::npos; at = reason.find("{path}", at + player.size()))
+        reason.replace(at, 6, player);
+    EXPECT_EQ(box.text, "无法启动游戏：\r\n" + player + "\r\n\r\n" + reason);
     EXPECT_EQ(box.caption, "载入游戏失败");
-    EXPECT_NE(box.text.find(folder + "\\Game.exe"), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find("原因："), std::string::npos) << box.text;
-    EXPECT_GT(box.text.size(), box.text.find("原因：") + 6) << "the system's reason follows";
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     EXPECT_NE(box.icon, nullptr);
@@ -116,10 +139,13 @@ TEST_P(LoadGameFailure, SaysWhyAndStaysOpen) {
     EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, LoadGameFailure,
-                         ::testing::Values(BadPlayer{"Missing", nullptr},
-                                           BadPlayer{"NotAProgram", "this is a text file, not a program\r\n"}),
-                         [](const ::testing::TestParamInfo<BadPlayer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Players, LoadGameFailure,
+    ::testing::Values(BadPlayer{"Missing", Player::Missing, "原因：找不到文件。\r\n错误代码：2"},
+                      BadPlayer{"TextFile", Player::TextFile, "原因：{path} 的 EXE 格式无效。\r\n错误代码：193"},
+                      BadPlayer{"Folder", Player::Folder, "原因：无效的句柄。\r\n错误代码：6"},
+                      BadPlayer{"Program64", Player::Program64, "原因：{path} 的 EXE 格式无效。\r\n错误代码：193"}),
+    [](const ::testing::TestParamInfo<BadPlayer>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

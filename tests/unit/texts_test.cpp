@@ -91,8 +91,6 @@ TEST(Texts, EveryLiteralHasItsExactBytes) {
          "D4 D8 C8 EB D3 CE CF B7 CA A7 B0 DC"},
         {"startFailedIntro", kTexts.startFailedIntro, 16,
          "CE DE B7 A8 C6 F4 B6 AF D3 CE CF B7 A3 BA 0D 0A"},
-        {"startFailedReason", kTexts.startFailedReason, 10,
-         "0D 0A 0D 0A D4 AD D2 F2 A3 BA"},
         {"reasonLabel", kTexts.reasonLabel, 6,
          "D4 AD D2 F2 A3 BA"},
         {"unsignedFormat", kTexts.unsignedFormat, 3,
