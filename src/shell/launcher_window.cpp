@@ -336,12 +336,27 @@ void LauncherWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     HWND control = reinterpret_cast<HWND>(lParam);
     if (control == nullptr || id >= kFirstMenuCommandId) return;
+    // While a box is up the window is disabled, but its buttons are not: a click sent
+    // straight to a button (as accessibility and automation tools send it) must not start
+    // a second action under the box.
+    if (!IsWindowEnabled(window_)) return;
     for (const CommandButton& button : buttons_) {
         if (button.Live() && button.Control() == control) {
-            button.OnNotify(HIWORD(wParam));
+            RunAction(button, HIWORD(wParam));
             return;
         }
     }
+}
+
+void LauncherWindow::RunAction(const CommandButton& button, UINT code) {
+    const bool wasActive = GetActiveWindow() == window_;
+    HWND focus = GetFocus();
+    button.OnNotify(code);
+    // A box that the action showed leaves no window of the launcher active when it closes,
+    // and the keyboard would go nowhere: give the activation and the focus back.
+    if (!wasActive || window_ == nullptr || !IsWindowEnabled(window_)) return;
+    if (GetActiveWindow() != window_) SetForegroundWindow(window_);
+    if (focus != nullptr && IsChild(window_, focus) && GetFocus() != focus) SetFocus(focus);
 }
 
 void LauncherWindow::OnNcDestroy() {

@@ -47,6 +47,8 @@ private:
     void OnActivate(WPARAM wParam);
     void OnSetFocus();
     void OnCommand(WPARAM wParam, LPARAM lParam);
+    // Runs a button's action; afterwards the window is active again with the same focus if it was before.
+    void RunAction(const CommandButton& button, UINT code);
     void OnNcDestroy();
 
     void SetIcons();

@@ -81,4 +81,27 @@ TEST_F(About, SpaceOnTheFocusedButtonOpensItAndEnterDoesNot) {
     PressOk(box);
 }
 
+TEST_F(About, NoClickSentStraightToAButtonRunsAnActionWhileItIsUp) {
+    const std::string ini = ScratchFolder("about") + "\\Game.ini";  // the launcher's folder, emptied
+    ASSERT_FALSE(FileExists(ini));
+    HWND repair = ChildCaptioned(launcher_.window, kRepairCaption);
+    PostMessageA(about_, BM_CLICK, 0, 0);
+    MessageBoxView box;
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
+    // As automation and accessibility tools click: the button's own click, and the
+    // notification it would send, straight to the window.
+    EXPECT_TRUE(SendBounded(repair, BM_CLICK, 0, 0)) << "the repair ran under the about box and showed a box";
+    EXPECT_TRUE(SendBounded(launcher_.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(about_), BN_CLICKED),
+                            reinterpret_cast<LPARAM>(about_)))
+        << "a second about box opened";
+    Settle(300);
+    EXPECT_FALSE(FileExists(ini)) << "the repair ran under the about box";
+    EXPECT_EQ(TopWindows(launcher_.process.Id(), "#32770").size(), 1u);
+    PressOk(box);
+    Settle(200);
+    // Once the box is gone the same click works.
+    SendMessageA(repair, BM_CLICK, 0, 0);
+    EXPECT_TRUE(FileExists(ini));
+}
+
 }  // namespace

@@ -146,3 +146,56 @@ TEST_F(Buttons, SwitchingAwayAndBackKeepsTheFocusedButton) {
 }
 
 }  // namespace
+
+namespace {
+
+bool WaitForForeground(HWND window, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        if (GetForegroundWindow() == window) return true;
+        Sleep(20);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
+    ASSERT_TRUE(BringToFront(launcher_.window));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    // Real keys only: Space opens a box (no Game.exe here, so load game shows its error box),
+    // Enter closes it, and then Tab must move the focus on from the button that had it.
+    struct Step {
+        HWND pressed;   // focused when Space is pressed
+        HWND afterTab;  // where Tab takes the focus once the box is closed
+        const char* caption;
+    } steps[] = {
+        {load_, repair_, "载入游戏失败"},
+        {about_, load_, "关于程序"},
+    };
+    for (const Step& step : steps) {
+        for (int tab = 0; tab < 3 && FocusOf(Thread()) != step.pressed; ++tab) {
+            TypeKeys({}, VK_TAB);
+            WaitForFocus(Thread(), step.pressed, 500);
+        }
+        ASSERT_EQ(FocusOf(Thread()), step.pressed) << step.caption;
+        TypeKeys({}, VK_SPACE);
+        MessageBoxView box;
+        ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box)) << step.caption;
+        EXPECT_EQ(box.caption, step.caption);
+        ASSERT_TRUE(WaitForForeground(box.box, 3000)) << step.caption;
+        TypeKeys({}, VK_RETURN);
+        ASSERT_TRUE(WaitForForeground(launcher_.window, 3000)) << "inactive after the box " << step.caption;
+        EXPECT_EQ(FocusOf(Thread()), step.pressed) << step.caption;
+        TypeKeys({}, VK_TAB);
+        EXPECT_TRUE(WaitForFocus(Thread(), step.afterTab, 2000)) << "Tab after the box " << step.caption;
+    }
+    // And Space opens the about box again from where Shift+Tab takes the focus.
+    TypeKeys({VK_SHIFT}, VK_TAB);
+    ASSERT_TRUE(WaitForFocus(Thread(), about_, 2000));
+    TypeKeys({}, VK_SPACE);
+    MessageBoxView again;
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, again));
+    EXPECT_EQ(again.caption, "关于程序");
+    PressOk(again);
+}
+
+}  // namespace

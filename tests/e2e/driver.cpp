@@ -220,6 +220,11 @@ bool Launcher::Start(const std::string& folder, const std::string& currentDirect
     return true;
 }
 
+bool SendBounded(HWND target, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(target, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
 void PostKey(HWND target, WORD key) {
     const UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
     PostMessageA(target, WM_KEYDOWN, key, 1 | (scan << 16));

@@ -63,6 +63,9 @@ struct Launcher {
     bool Start(const std::string& folder, const std::string& currentDirectory);
 };
 
+// SendMessageA that gives up after timeoutMs, for a message that may start a modal loop.
+bool SendBounded(HWND target, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs = 3000);
+
 // Key presses posted to the target's own queue (no modifiers).
 void PostKey(HWND target, WORD key);
 // Real key presses through the system, with modifiers held, to the foreground window.
