@@ -28,6 +28,12 @@ char* RunDirectoryOf(const char* modulePath, unsigned int codePage) {
     return directory;
 }
 
+bool IsBareDrive(const char* directory) {
+    if (directory == nullptr) return false;
+    const char letter = static_cast<char>(directory[0] | 0x20);
+    return letter >= 'a' && letter <= 'z' && directory[1] == ':' && directory[2] == '\0';
+}
+
 char* ReadModulePath() {
     // A cut path would give a wrong run directory, and then the game would be started
     // from, and Game.ini written into, the wrong folder: grow the buffer until it fits.

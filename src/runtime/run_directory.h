@@ -9,6 +9,10 @@ int FindLastSeparator(const char* path, unsigned int codePage);
 // text value; null when the path holds no separator.
 char* RunDirectoryOf(const char* modulePath, unsigned int codePage);
 
+// Whether directory is a drive letter and a colon alone ("C:"), which as a current
+// directory means that drive's own current directory rather than its root.
+bool IsBareDrive(const char* directory);
+
 // The full path of the launcher's executable as a new text value, however long it is.
 char* ReadModulePath();
 

@@ -41,8 +41,12 @@ void InitialiseShell() {
     FreeBlock(shellState.runDirectory);
     shellState.runDirectory = modulePath ? RunDirectoryOf(modulePath, CP_ACP) : nullptr;
     FreeBlock(modulePath);
-    // A failure leaves the current directory as the launcher was started with.
-    SetCurrentDirectoryA(shellState.runDirectory ? shellState.runDirectory : "");
+    // A failure leaves the current directory as the launcher was started with. A bare drive
+    // "R:" would select that drive's own current directory, not the launcher's folder.
+    char* rootOfDrive = IsBareDrive(shellState.runDirectory) ? JoinTexts(2, shellState.runDirectory, kTexts.separator)
+                                                             : nullptr;
+    SetCurrentDirectoryA(rootOfDrive ? rootOfDrive : shellState.runDirectory ? shellState.runDirectory : "");
+    FreeBlock(rootOfDrive);
     // The window settings are constants of the program: nothing to read.
 }
 

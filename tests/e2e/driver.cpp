@@ -101,6 +101,56 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+namespace {
+
+// Runs a Unix program (Wine starts ELF files as they are) and waits, bounded, for
+// done to hold: Wine gives no handle to wait on for such a program.
+bool RunUnix(const std::string& program, const std::string& arguments, bool (*done)(const std::string&),
+             const std::string& subject) {
+    std::string commandLine = program + " " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(WindowsPath(program).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return false;
+    if (info.hThread) CloseHandle(info.hThread);
+    if (info.hProcess) CloseHandle(info.hProcess);
+    const DWORD start = GetTickCount();
+    do {
+        if (done(subject)) return true;
+        Sleep(20);
+    } while (GetTickCount() - start < 5000);
+    return false;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+TestDrive::TestDrive(char letter, const std::string& relative) : letter_(letter) {
+    folder_ = ScratchFolder(relative);
+    const char* prefix = std::getenv("WINEPREFIX");
+    const char* scratch = std::getenv("SCRATCH_ROOT");
+    if (prefix == nullptr || scratch == nullptr) return;
+    std::string target = std::string(scratch) + "/" + relative;
+    for (char& c : target) {
+        if (c == '\\') c = '/';
+    }
+    link_ = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter | 0x20) + ":";
+    // A mark written through the folder's own path shows when the drive leads there.
+    WriteWholeFile(folder_ + "\\drive.mark", "mark");
+    ready_ = RunUnix("/bin/ln", "-sfn " + Quoted(target) + " " + Quoted(link_),
+                     [](const std::string& root) { return FileExists(root + "\\drive.mark"); }, Root());
+    DeleteFileA((folder_ + "\\drive.mark").c_str());
+}
+
+TestDrive::~TestDrive() {
+    if (link_.empty()) return;
+    RunUnix("/bin/rm", "-f " + Quoted(link_), [](const std::string& root) { return !FileExists(root + "\\"); },
+            Root());
+}
+
 Process::~Process() {
     if (info_.hProcess != nullptr) {
         if (Running()) {

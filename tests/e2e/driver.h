@@ -26,6 +26,27 @@ extern const char kLoadCaption[];
 extern const char kRepairCaption[];
 extern const char kAboutCaption[];
 
+// A drive letter of the test's own, mapped onto a scratch folder for as long as it lives.
+// Wine keeps its drives as links in the prefix's dosdevices folder (DefineDosDevice makes a
+// name that its file system does not follow), so the link is made there with ln.
+class TestDrive {
+public:
+    TestDrive(const TestDrive&) = delete;
+    TestDrive& operator=(const TestDrive&) = delete;
+    // Maps letter onto the scratch folder relative (made empty); Ready() says whether it took.
+    TestDrive(char letter, const std::string& relative);
+    ~TestDrive();
+    bool Ready() const { return ready_; }
+    std::string Root() const { return std::string(1, letter_) + ":"; }  // "R:"
+    std::string Folder() const { return folder_; }                       // the same folder by its Z: path
+
+private:
+    char letter_;
+    std::string folder_;
+    std::string link_;
+    bool ready_ = false;
+};
+
 class Process {
 public:
     Process() = default;

@@ -151,32 +151,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-TEST(DriveRoot, ALauncherInADrivesRootFindsItsGameAndSettings) {
-    // The test bed maps drive R: to the scratch folder drive-root (tools/test.sh).
-    const char* letter = std::getenv("LAUNCHER_TEST_DRIVE");
-    ASSERT_NE(letter, nullptr) << "the test bed gave no drive of its own";
-    const std::string drive = letter;
-    const std::string folder = ScratchFolder("drive-root");
-    CopyInto(LauncherExe(), folder, "launcher.exe");
-    CopyInto(GameStubExe(), folder, "Game.exe");
+TEST(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
+    TestDrive drive('R', "drive-root");
+    ASSERT_TRUE(drive.Ready()) << "no drive R: for the test";
+    const std::string root = drive.Root();  // "R:"
+    CopyInto(LauncherExe(), drive.Folder(), "launcher.exe");
+    CopyInto(GameStubExe(), drive.Folder(), "Game.exe");
+    CreateDirectoryA((root + "\\Saves").c_str(), nullptr);
     const std::string record = ScratchFolder("drive-root-record") + "\\record.txt";
     SetEnvironmentVariableA("GAME_STUB_RECORD", record.c_str());
     Launcher launcher;
-    const bool started = launcher.Start(drive, ScratchFolder("drive-root-elsewhere"));
+    // Like a shortcut on R:\ whose start folder is R:\Saves: the drive's own current
+    // directory is then R:\Saves, not its root.
+    const bool started = launcher.Start(root, root + "\\Saves");
     SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
     ASSERT_TRUE(started);
 
-    // Repair writes the drive's own Game.ini: the run directory is "X:", the path X:\Game.ini.
+    // Repair writes the drive's own Game.ini: the run directory is "R:", the path R:\Game.ini.
     SendMessageA(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini").find("[Game]\r\nLibrary=RGSS103J.dll\r\n"), 0u);
+    EXPECT_EQ(ReadWholeFile(root + "\\Game.ini").find("[Game]\r\nLibrary=RGSS103J.dll\r\n"), 0u);
+    EXPECT_FALSE(FileExists(root + "\\Saves\\Game.ini"));
 
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);
     EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
     ASSERT_TRUE(WaitForFile(record, 5000));
     const std::vector<std::string> lines = Lines(ReadWholeFile(record));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "\"" + drive + "\\Game.exe\"");
-    EXPECT_EQ(lines[2], drive + "\\Game.exe");
+    EXPECT_EQ(lines[0], "\"" + root + "\\Game.exe\"");
+    EXPECT_EQ(lines[1], root + "\\") << "the game must start in its own folder, where its relative paths lead";
+    EXPECT_EQ(lines[2], root + "\\Game.exe");
     CloseStandInGames();
 }
 

@@ -58,6 +58,18 @@ TEST(RunDirectory, ALoneLeadByteAtTheEndDoesNotReadPastTheText) {
     EXPECT_EQ(FindLastSeparator("D:\\a\\\x9c", kChinese), 4);
 }
 
+TEST(RunDirectory, OnlyALetterAndAColonIsABareDrive) {
+    struct Case {
+        const char* directory;
+        bool bare;
+    } cases[] = {
+        {"C:", true}, {"r:", true}, {"Z:", true},
+        {"C:\\", false}, {"C:\\Games", false}, {"CD", false}, {"1:", false}, {"@:", false}, {"[:", false},
+        {"C", false}, {"", false}, {nullptr, false}, {"\\\\server\\share", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsBareDrive(c.directory), c.bare) << (c.directory ? c.directory : "null");
+}
+
 TEST(ModulePath, IsTheWholePathOfTheRunningProgram) {
     char* path = ReadModulePath();
     ASSERT_NE(path, nullptr);
