@@ -31,7 +31,7 @@ target_link_libraries(window_without_picture_tests PRIVATE launcher_core gtest g
 add_test(NAME window_without_picture COMMAND window_without_picture_tests)
 
 # Programs that reach the launcher's fatal failures through its real code.
-add_executable(heap_exhaustion_host WIN32 tests/hosts/heap_exhaustion_host.cpp)
+add_executable(heap_exhaustion_host WIN32 tests/hosts/heap_exhaustion_host.cpp $<TARGET_OBJECTS:launcher_resources>)
 target_link_libraries(heap_exhaustion_host PRIVATE launcher_core)
 target_link_options(heap_exhaustion_host PRIVATE -static)
 add_executable(refusing_host WIN32 tests/hosts/refusing_host.cpp $<TARGET_OBJECTS:launcher_resources>)

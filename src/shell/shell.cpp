@@ -112,7 +112,9 @@ void ReportFatalError(const char* message, int code) {
         Append(text, sizeof text, used, message);
         Append(text, sizeof text, used, kTexts.lineEnd);
     }
-    MessageBoxA(nullptr, text, kTexts.errorCaption, MB_ICONERROR | MB_OK);
+    // Task-modal: the launcher's window is disabled under the box, so nothing the player
+    // does there can run an action before the process ends with the fatal exit code.
+    MessageBoxA(nullptr, text, kTexts.errorCaption, MB_ICONERROR | MB_OK | MB_TASKMODAL);
     shellState.endRoutine = nullptr;
     EndProgram(kFatalExitCode);
 }

@@ -12,6 +12,7 @@ struct FatalCase {
     const char* host;       // environment variable naming the program
     const char* arguments;
     const char* expectedText;
+    bool windowUnder;       // the launcher window was up when the error came
 };
 
 class FatalError : public ::testing::TestWithParam<FatalCase> {};
@@ -20,8 +21,13 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
     const FatalCase& c = GetParam();
     const std::string folder = ScratchFolder(std::string("fatal\\") + c.name);
     CopyInto(ProgramFromEnvironment(c.host), folder, "host.exe");
+    CopyInto(GameStubExe(), folder, "Game.exe");
+    const std::string record = folder + "\\record.txt";
+    SetEnvironmentVariableA("GAME_STUB_RECORD", record.c_str());
     Process host;
-    ASSERT_TRUE(host.Start(folder + "\\host.exe", folder, c.arguments));
+    const bool started = host.Start(folder + "\\host.exe", folder, c.arguments);
+    SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
+    ASSERT_TRUE(started);
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(host.Id(), 10000, box));
     EXPECT_EQ(box.caption, "错误");
@@ -29,19 +35,38 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     EXPECT_NE(box.icon, nullptr);  // the error icon
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr);
-    // No launcher window is left standing beside the box.
-    EXPECT_TRUE(TopWindows(host.Id(), kLauncherClass).empty());
+    const std::vector<HWND> windows = TopWindows(host.Id(), kLauncherClass);
+    if (c.windowUnder) {
+        ASSERT_EQ(windows.size(), 1u);
+        // The box holds the window still: nothing the player does there runs an action,
+        // neither a click (as automation tools send it) nor a key.
+        EXPECT_FALSE(IsWindowEnabled(windows[0]));
+        for (const char* caption : {kLoadCaption, kRepairCaption, kAboutCaption}) {
+            EXPECT_TRUE(SendBounded(ChildCaptioned(windows[0], caption), BM_CLICK, 0, 0)) << caption;
+        }
+        PostKey(ChildCaptioned(windows[0], kLoadCaption), VK_SPACE);
+        Settle(500);
+        EXPECT_TRUE(host.Running()) << "an action ended the process under the fatal box";
+        EXPECT_FALSE(FileExists(record)) << "the game was started after a fatal error";
+        EXPECT_FALSE(FileExists(folder + "\\Game.ini")) << "the repair ran after a fatal error";
+        EXPECT_EQ(TopWindows(host.Id(), "#32770").size(), 1u);
+    } else {
+        EXPECT_TRUE(windows.empty()) << "no launcher window stands beside the box";
+    }
     PressOk(box);
     EXPECT_EQ(host.WaitForExit(5000), 0xFFFFFFFFu);
+    CloseStandInGames();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, FatalError,
     ::testing::Values(
         FatalCase{"HeapExhausted", "HEAP_HOST_EXE", "",
-                  "运行时出错!\r\n\r\n错误信息：分配 2147483647 字节内存失败!\r\n"},
-        FatalCase{"WindowRefused", "REFUSING_HOST_EXE", "launcher", "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"},
-        FatalCase{"ButtonRefused", "REFUSING_HOST_EXE", "button", "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"}),
+                  "运行时出错!\r\n\r\n错误信息：分配 2147483647 字节内存失败!\r\n", true},
+        FatalCase{"WindowRefused", "REFUSING_HOST_EXE", "launcher", "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n",
+                  false},
+        FatalCase{"ButtonRefused", "REFUSING_HOST_EXE", "button", "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n",
+                  false}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
