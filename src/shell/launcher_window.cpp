@@ -53,12 +53,17 @@ bool DecodeBitmapFile(const void* file, unsigned int size, DecodedPicture& pictu
     if (fileHeader.bfType != kBitmapFileType || infoHeader.biSize < sizeof(BITMAPINFOHEADER)) return false;
     if (infoHeader.biPlanes != 1 || infoHeader.biBitCount != 24 || infoHeader.biCompression != BI_RGB)
         return false;
-    const long width = infoHeader.biWidth;
-    const long height = infoHeader.biHeight < 0 ? -infoHeader.biHeight : infoHeader.biHeight;
+    // Widened before the sign is dropped: the smallest height has no positive in 32 bits.
+    const long long width = infoHeader.biWidth;
+    const long long height = infoHeader.biHeight < 0 ? -static_cast<long long>(infoHeader.biHeight)
+                                                     : infoHeader.biHeight;
     if (width <= 0 || height <= 0 || width > 0x4000 || height > 0x4000) return false;
     const unsigned long stride = ((static_cast<unsigned long>(width) * 24 + 31) / 32) * 4;
     const unsigned long pixelBytes = stride * static_cast<unsigned long>(height);
-    if (fileHeader.bfOffBits < sizeof fileHeader + infoHeader.biSize || fileHeader.bfOffBits > size ||
+    // Header and pixels must lie in the file, the pixels behind the header; compared by
+    // subtraction, so a huge header size cannot wrap the sum around to a small one.
+    const DWORD headerRoom = fileHeader.bfOffBits - sizeof fileHeader;
+    if (fileHeader.bfOffBits < sizeof fileHeader || fileHeader.bfOffBits > size || headerRoom < infoHeader.biSize ||
         size - fileHeader.bfOffBits < pixelBytes)
         return false;
     picture.info = reinterpret_cast<const BITMAPINFO*>(bytes + sizeof fileHeader);
@@ -189,7 +194,10 @@ void LauncherWindow::OnPaint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
     RECT clip;
-    if (GetClipBox(dc, &clip) != NULLREGION && !IsRectEmpty(&clip)) {
+    const int clipRegion = GetClipBox(dc, &clip);
+    // Without a clip box to be had, the area the system asked to have painted stands in.
+    if (clipRegion == ERROR) clip = paint.rcPaint;
+    if (clipRegion != NULLREGION && !IsRectEmpty(&clip)) {
         RECT client;
         GetClientRect(window_, &client);
         PaintContent(dc, client, clip);

@@ -59,9 +59,12 @@ void ShowStartupWindow() {
 int RunMessageLoop() {
     shellState.loopStarted = true;
     if (!IsWindow(launcherWindow.Handle())) return 0;
-    MSG msg;
+    MSG msg = {};
     // GetMessageA waits while the queue is empty; the launcher has no idle-time work.
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (BOOL got = GetMessageA(&msg, nullptr, 0, 0)) {
+        // The queue cannot be read: there is no quit message to take the code from, and
+        // a loop that cannot go on is a failure, not a normal ending.
+        if (got == -1) return kFatalExitCode;
         if (launcherWindow.PreTranslateMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

@@ -92,4 +92,34 @@ TEST(PictureDecoding, AcceptsA24BitFileAndRejectsWhatCannotBeDrawn) {
     EXPECT_FALSE(DecodeBitmapFile(good.data(), 20, picture));
 }
 
+TEST(PictureDecoding, RejectsHeadersWhoseSizesCannotBeTrue) {
+    // A header size so large that header and file header together wrap around 32 bits:
+    // the header would claim to reach far past the file.
+    struct Case {
+        const char* name;
+        DWORD biSize;
+        DWORD bfOffBits;
+        LONG biHeight;
+    } cases[] = {
+        {"header size wraps to 0", 0xFFFFFFF2u, 54, 480},
+        {"largest header size", 0xFFFFFFFFu, 54, 480},
+        {"header past the file", 0x7FFFFFFFu, 54, 480},
+        {"offset inside the file header", 40, 10, 480},
+        {"smallest height", 40, 54, static_cast<LONG>(0x80000000u)},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> file = BitmapFile(640, 480, 24);
+        CopyMemory(file.data() + 10, &c.bfOffBits, sizeof c.bfOffBits);
+        CopyMemory(file.data() + 14, &c.biSize, sizeof c.biSize);
+        CopyMemory(file.data() + 22, &c.biHeight, sizeof c.biHeight);
+        DecodedPicture picture;
+        EXPECT_FALSE(DecodeBitmapFile(file.data(), static_cast<unsigned>(file.size()), picture)) << c.name;
+    }
+    // A top-down picture (negative height) is one that can be drawn.
+    std::vector<BYTE> topDown = BitmapFile(640, -480, 24);
+    DecodedPicture picture;
+    EXPECT_TRUE(DecodeBitmapFile(topDown.data(), static_cast<unsigned>(topDown.size()), picture));
+    EXPECT_EQ(picture.height, 480);
+}
+
 }  // namespace
