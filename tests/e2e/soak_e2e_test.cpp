@@ -11,9 +11,9 @@ using namespace e2e;
 
 namespace {
 
+// GetGuiResources answers 0 under Wine for another process, so GDI objects are counted
+// inside a process that runs the window code (the in-process window test).
 struct Footprint {
-    DWORD gdiObjects = 0;
-    DWORD userObjects = 0;   // by the platform's count
     size_t windows = 0;      // the process's windows, counted one by one
     SIZE_T privateBytes = 0;
 };
@@ -41,8 +41,6 @@ SIZE_T LinuxPrivateBytes(const std::string& exePath) {
 
 Footprint Measure(HANDLE process, DWORD processId, const std::string& exePath) {
     Footprint f;
-    f.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
-    f.userObjects = GetGuiResources(process, GR_USEROBJECTS);
     for (HWND window : TopWindows(processId, "")) f.windows += 1 + Children(window).size();
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof memory;
@@ -96,21 +94,15 @@ TEST(Soak, OneLauncherHoldsUpUnderLongUse) {
     EXPECT_NE(SendMessageTimeoutA(launcher.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0);
     EXPECT_TRUE(IsWindowEnabled(launcher.window));
 
-    // GetGuiResources counts GDI and USER objects on Windows; Wine keeps no such counts
-    // (it answers 0), so there the windows are counted one by one and the private memory
-    // stands in for GDI objects: a leaked picture bitmap or memory DC a paint would add
-    // megabytes over a thousand paints.
-    EXPECT_LE(after.gdiObjects, before.gdiObjects);
-    EXPECT_LE(after.userObjects, before.userObjects);
+    // The windows counted one by one, and the private memory: a leaked picture copy a paint
+    // would add megabytes over a thousand paints.
     EXPECT_EQ(before.windows, 4u);  // the window and its three buttons
     EXPECT_EQ(after.windows, before.windows);
     ASSERT_GT(before.privateBytes, 0u) << "no way to read the launcher's private memory";
     EXPECT_LT(after.privateBytes, before.privateBytes + 1024 * 1024)
         << "private bytes before " << before.privateBytes << ", after " << after.privateBytes;
-    std::printf("soak: GDI objects %lu -> %lu, USER objects %lu -> %lu, windows %u -> %u, private bytes %lu -> %lu\n",
-                before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
-                static_cast<unsigned>(before.windows), static_cast<unsigned>(after.windows),
-                static_cast<unsigned long>(before.privateBytes), static_cast<unsigned long>(after.privateBytes));
+    std::printf("soak: windows %u -> %u, private bytes %lu -> %lu\n", static_cast<unsigned>(before.windows),
+                static_cast<unsigned>(after.windows), static_cast<unsigned long>(before.privateBytes), static_cast<unsigned long>(after.privateBytes));
     CloseHandle(process);
     PostKey(launcher.window, VK_ESCAPE);
     EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);

@@ -9,6 +9,7 @@
 #include "shell/launcher_window.h"
 #include "shell/shell.h"
 #include "shell/window_rules.h"
+#include "gdi_count.h"
 #include "test_heap.h"
 #include "texts.h"
 
@@ -165,6 +166,38 @@ TEST_F(LauncherWindowInProcess, ARepaintDrawsOnlyWhatItIsAskedToAndTheSameAgain)
     EXPECT_EQ(part.At(199, 50), 0u);  // outside the clip nothing was drawn
     EXPECT_EQ(part.At(320, 149), 0u);
     EXPECT_EQ(part.At(250, 150), 0u);
+}
+
+TEST_F(LauncherWindowInProcess, RepaintsLeaveNoGdiObjectBehind) {
+    // The count sees what is made and deleted: a brush, a memory DC and a bitmap.
+    const int empty = CountGdiObjects();
+    ASSERT_GE(empty, 0) << "no GDI handle table to count";
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
+    ASSERT_EQ(CountGdiObjects(), empty + 3);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteObject(brush);
+    ASSERT_EQ(CountGdiObjects(), empty);
+
+    // Through the window's own paint path, with the picture and without a clip box of use.
+    HWND window = window_.Handle();
+    auto repaint = [window] { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+    repaint();  // the first paint makes what the window keeps
+    const int before = CountGdiObjects();
+    for (int i = 0; i < 200; ++i) repaint();
+    RECT part = {30, 40, 90, 120};
+    for (int i = 0; i < 50; ++i) RedrawWindow(window, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(CountGdiObjects(), before);
+    // A new colour depth drops the stretched picture; the next paint makes it again, once.
+    SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1366, 768));
+    for (int i = 0; i < 50; ++i) repaint();
+    EXPECT_EQ(CountGdiObjects(), before);
+    // And the window gives back all it made when it goes.
+    DestroyWindow(window);
+    Pump();
+    EXPECT_LE(CountGdiObjects(), empty);
 }
 
 }  // namespace
