@@ -61,19 +61,32 @@ TEST(FreeBlock, NeverFreesNullOrALiteralText) {
     RegisterConstantArea(&kTexts, &kTexts + 1);
     FreeBlock(nullptr);
     FreeBlock(kTexts.game);
-    FreeBlock(kTexts.aboutBoxText + 10);  // anywhere inside the area, not only at a text's start
     EXPECT_STREQ(kTexts.game, "Game");
     EXPECT_TRUE(InConstantArea(kTexts.caption));
     EXPECT_TRUE(InConstantArea(reinterpret_cast<const char*>(&kTexts + 1) - 1));
     EXPECT_FALSE(InConstantArea(reinterpret_cast<const char*>(&kTexts + 1)));
+    ClearConstantAreas();
 
-    // A heap block is released for real: the heap no longer knows it.
+    // Literal texts lie in read-only memory, where a wrong HeapFree goes unseen. So the
+    // constant area here is a heap block holding a copy of the texts: were anything in it
+    // handed to HeapFree, the heap would no longer know the block.
+    HANDLE heap = GetProcessHeap();
+    char* area = static_cast<char*>(AllocateBlock(sizeof kTexts));
+    CopyMemory(area, &kTexts, sizeof kTexts);
+    RegisterConstantArea(area, area + sizeof kTexts);
+    FreeBlock(area);                                             // a text at the area's start
+    FreeBlock(area + (kTexts.aboutBoxText - kTexts.caption) + 10);  // anywhere inside it
+    EXPECT_EQ(HeapSize(heap, 0, area), sizeof kTexts);
+    EXPECT_STREQ(area + (kTexts.game - kTexts.caption), "Game");
+
+    // A block outside the area is released for real.
     char* block = static_cast<char*>(AllocateBlock(16));
     EXPECT_FALSE(InConstantArea(block));
     FreeBlock(block);
 
     ClearConstantAreas();
-    EXPECT_FALSE(InConstantArea(kTexts.game));
+    EXPECT_FALSE(InConstantArea(area));
+    FreeBlock(area);  // no longer a constant area: released like any block
 }
 
 }  // namespace
