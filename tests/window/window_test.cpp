@@ -168,6 +168,25 @@ TEST_F(LauncherWindowInProcess, ARepaintDrawsOnlyWhatItIsAskedToAndTheSameAgain)
     EXPECT_EQ(part.At(250, 150), 0u);
 }
 
+TEST_F(LauncherWindowInProcess, APictureThatCouldNotBeMadeIsTriedAgainAtTheNextPaint) {
+    RECT client;
+    GetClientRect(window_.Handle(), &client);
+    Canvas first(client.right, client.bottom), second(client.right, client.bottom), expected(client.right, client.bottom);
+    // A client area too large for any device bitmap: the picture cannot be made, so what
+    // is to be painted gets the button-face colour.
+    const RECT huge = {0, 0, 200000, 200000};
+    window_.PaintContent(first.dc, huge, client);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const DWORD faceBits = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    EXPECT_EQ(first.At(0, 0), faceBits);
+    EXPECT_EQ(first.At(client.right - 1, client.bottom - 1), faceBits);
+    // At the next paint, of the real client area, the picture is made and drawn after all.
+    window_.PaintContent(second.dc, client, client);
+    window_.PaintContent(expected.dc, client, client);
+    EXPECT_GT(second.Differences(first), client.right * client.bottom / 2);
+    EXPECT_EQ(second.Differences(expected), 0);
+}
+
 TEST_F(LauncherWindowInProcess, RepaintsLeaveNoGdiObjectBehind) {
     // The count sees what is made and deleted: a brush, a memory DC and a bitmap.
     const int empty = CountGdiObjects();
