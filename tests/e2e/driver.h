@@ -110,7 +110,8 @@ struct MessageBoxView {
 bool WaitForMessageBox(DWORD processId, DWORD timeoutMs, MessageBoxView& view);
 void PressOk(const MessageBoxView& view);
 
-// Closes every stand-in Game.exe window that a test left open.
+// Closes every stand-in Game.exe window that a test left open, and ends the stand-ins
+// that have none.
 void CloseStandInGames();
 
 std::string Hex(const std::string& bytes);

@@ -34,6 +34,7 @@ struct LoadCase {
     const char* name;
     const char* folder;         // under the scratch root
     bool fromElsewhere;         // started with another current directory
+    bool neverIdle;             // a game that never becomes idle while the launcher could wait
 };
 
 class LoadGame : public ::testing::TestWithParam<LoadCase> {};
@@ -51,10 +52,12 @@ TEST_P(LoadGame, StartsOnlyTheGameOfTheRunDirectoryThenEnds) {
     }
     const std::string record = root + "\\record.txt";
     SetEnvironmentVariableA("GAME_STUB_RECORD", record.c_str());
+    SetEnvironmentVariableA("GAME_STUB_BUSY", c.neverIdle ? "30000" : nullptr);
 
     Launcher launcher;
     const bool started = launcher.Start(folder, c.fromElsewhere ? ScratchFolder("load\\elsewhere") : folder);
     SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
+    SetEnvironmentVariableA("GAME_STUB_BUSY", nullptr);
     ASSERT_TRUE(started);
     HWND load = ChildCaptioned(launcher.window, kLoadCaption);
     ASSERT_NE(load, nullptr);
@@ -63,7 +66,8 @@ TEST_P(LoadGame, StartsOnlyTheGameOfTheRunDirectoryThenEnds) {
     PostMessageA(load, BM_CLICK, 0, 0);
     EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
     const DWORD took = GetTickCount() - clicked;
-    EXPECT_LT(took, 2000u) << "the launcher should end about a second after the click at most";
+    // It gives the game a second to settle, and not a moment more.
+    EXPECT_LT(took, 1500u) << "the launcher should end about a second after the click at most";
 
     ASSERT_TRUE(WaitForFile(record, 5000));
     const std::vector<std::string> lines = Lines(ReadWholeFile(record));
@@ -77,9 +81,10 @@ TEST_P(LoadGame, StartsOnlyTheGameOfTheRunDirectoryThenEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, LoadGame,
-    ::testing::Values(LoadCase{"Plain", "Demo", false},
-                      LoadCase{"SpacesAndTrailByte", "My Games\\淺 岚翎 Demo", false},
-                      LoadCase{"SpacesFromElsewhere", "My Games\\淺 岚翎 Demo", true}),
+    ::testing::Values(LoadCase{"Plain", "Demo", false, false},
+                      LoadCase{"SpacesAndTrailByte", "My Games\\淺 岚翎 Demo", false, false},
+                      LoadCase{"SpacesFromElsewhere", "My Games\\淺 岚翎 Demo", true, false},
+                      LoadCase{"GameNeverIdle", "Demo", false, true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 // What stands where Game.exe should be, and the reason the box must give for it.

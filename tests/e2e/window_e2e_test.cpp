@@ -40,6 +40,27 @@ TEST(Placement, CentredOnThePrimaryScreenAtItsFixedSize) {
     EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
 }
 
+TEST_F(LauncherWindowTest, RunsWithoutTheSystemsErrorBoxes) {
+    // Read inside the launcher: a thread of its own process asks for its error mode (Wine
+    // does not hand the mode on to the game, so the game cannot be asked). kernel32 lies at
+    // the same address in every process of the prefix.
+    const auto getErrorMode = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetErrorMode")));
+    ASSERT_NE(getErrorMode, nullptr);
+    HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                     PROCESS_VM_WRITE | PROCESS_VM_READ,
+                                 FALSE, launcher_.process.Id());
+    ASSERT_NE(process, nullptr);
+    HANDLE thread = CreateRemoteThread(process, nullptr, 0, getErrorMode, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    DWORD mode = STILL_ACTIVE;
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    GetExitCodeThread(thread, &mode);
+    CloseHandle(thread);
+    CloseHandle(process);
+    EXPECT_EQ(mode, static_cast<DWORD>(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX));  // 0x8001
+}
+
 TEST_F(LauncherWindowTest, ShowsItsCaptionAndFixedFrame) {
     EXPECT_EQ(Hex(TextOf(launcher_.window)),
               "52 50 47 E1 B0 F4 E1 B5 C7 C2 BD C6 F7 A1 AA B2 E2 CA D4 76 31 2E 30 B0 E6");
