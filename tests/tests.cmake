@@ -24,11 +24,16 @@ add_test(NAME unit COMMAND unit_tests)
 launcher_test_exe(window_tests tests/window/window_test.cpp $<TARGET_OBJECTS:launcher_resources>)
 target_link_libraries(window_tests PRIVATE launcher_core gtest gtest_main)
 add_test(NAME window COMMAND window_tests)
+# Every entry that shows windows holds the one foreground: none of them runs beside another,
+# so a test that presses real keys never types into a window of another test, even under ctest -j.
+set(FOREGROUND RESOURCE_LOCK foreground)
+set_tests_properties(window PROPERTIES ${FOREGROUND})
 
 # The same window code in a program that carries no background picture.
 launcher_test_exe(window_without_picture_tests tests/window/no_picture_test.cpp)
 target_link_libraries(window_without_picture_tests PRIVATE launcher_core gtest gtest_main)
 add_test(NAME window_without_picture COMMAND window_without_picture_tests)
+set_tests_properties(window_without_picture PROPERTIES ${FOREGROUND})
 
 # Programs that reach the launcher's fatal failures through its real code.
 add_executable(heap_exhaustion_host WIN32 tests/hosts/heap_exhaustion_host.cpp $<TARGET_OBJECTS:launcher_resources>)
@@ -53,18 +58,25 @@ set(E2E_ENV
   "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
 add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*)
-set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200)
+set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200 ${FOREGROUND})
+
+# The same in a 64-bit prefix, where the 32-bit launcher runs under WoW64 as most players
+# run it: a screen, a prefix and a wineserver of its own (tools/test.sh).
+find_program(WINE_PROGRAM wine REQUIRED)
+add_test(NAME e2e_wow64 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh wow64
+  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*)
+set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200
+  ${FOREGROUND})
 
 # One launcher under long use.
 add_test(NAME soak COMMAND e2e_tests --gtest_filter=Soak.*)
-set_tests_properties(soak PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 1200)
+set_tests_properties(soak PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 1200 ${FOREGROUND})
 
 # Placement on a small screen: a screen and a Wine prefix of its own (tools/test.sh).
-find_program(WINE_PROGRAM wine REQUIRED)
 add_test(NAME placement_640x480 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh 640x480
   ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=Placement.*)
 set_tests_properties(placement_640x480 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=47,79"
-  TIMEOUT 300)
+  TIMEOUT 300 ${FOREGROUND})
 
 # The artwork: formats checked, and the generator reproduces the committed files.
 find_program(PYTHON3 python3 REQUIRED)

@@ -3,7 +3,7 @@
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 
-packages=(cmake make mingw-w64 g++-mingw-w64-i686-posix googletest wine wine32:i386
+packages=(cmake make mingw-w64 g++-mingw-w64-i686-posix googletest wine wine32:i386 wine64
           xvfb xauth x11-utils imagemagick fonts-wqy-microhei fonts-wine python3 locales)
 
 say() { printf '[install] %s\n' "$*"; }

@@ -12,26 +12,33 @@ mkdir -p "$BUILD_DIR"; BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 install_and_build "$root" "$BUILD_DIR"
 main_prefix=$BUILD_DIR/wineprefix
 small_prefix=$BUILD_DIR/wineprefix-640x480
+wow64_prefix=$BUILD_DIR/wineprefix-wow64
 prepare_prefix "$main_prefix"
 if [ ! -f "$small_prefix/.launcher-ready" ]; then
   rm -rf "$small_prefix"; cp -a "$main_prefix" "$small_prefix"
 fi
+(prepare_prefix "$wow64_prefix" win64)
 
-trap 'WINEPREFIX=$main_prefix wineserver -k 2>/dev/null || true; WINEPREFIX=$small_prefix wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
-echo "[test] starting the X screens (1366x768 and 640x480, 24 bits)"
+stop_wine() {
+  for prefix in "$main_prefix" "$small_prefix" "$wow64_prefix"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
+}
+trap 'stop_wine; stop_xvfb' EXIT
+echo "[test] starting the X screens (1366x768 twice and 640x480, 24 bits)"
 start_xvfb 1366x768x24; main_display=$XVFB_DISPLAY
 start_xvfb 640x480x24; small_display=$XVFB_DISPLAY
+start_xvfb 1366x768x24; wow64_display=$XVFB_DISPLAY
 export DISPLAY=$main_display WINEPREFIX=$main_prefix
-export LAUNCHER_SCREENS="640x480=$small_display=$small_prefix"
-# A wineserver that stays up while the tests run, for quick starts.
-wineserver -k 2>/dev/null || true
-wineserver -p
-WINEPREFIX=$small_prefix wineserver -k 2>/dev/null || true
-DISPLAY=$small_display WINEPREFIX=$small_prefix wineserver -p
-# Start Wine's own services now, detached from the test runner's output: a service that
-# inherited ctest's pipes would keep it waiting after every test had ended.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-DISPLAY=$small_display WINEPREFIX=$small_prefix wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# Each extra screen with a prefix and a wineserver of its own (tests/on-screen.sh).
+export LAUNCHER_SCREENS="640x480=$small_display=$small_prefix wow64=$wow64_display=$wow64_prefix"
+stop_wine
+for entry in "$main_display=$main_prefix" "$small_display=$small_prefix" "$wow64_display=$wow64_prefix"; do
+  display=${entry%%=*} prefix=${entry#*=}
+  # A wineserver that stays up while the tests run, for quick starts; then Wine's own
+  # services, detached from the test runner's output: a service that inherited ctest's
+  # pipes would keep it waiting after every test had ended.
+  DISPLAY=$display WINEPREFIX=$prefix wineserver -p
+  DISPLAY=$display WINEPREFIX=$prefix wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+done
 
 echo "[test] running the tests"
 cd "$BUILD_DIR"

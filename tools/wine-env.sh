@@ -2,7 +2,6 @@
 # a Wine prefix inside the build folder with code page 936, and X screens on Xvfb.
 
 export WINEDEBUG=-all
-export WINEARCH=win32
 export LC_ALL=zh_CN.UTF-8   # Wine's ANSI code page becomes 936
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
 
@@ -21,14 +20,19 @@ install_and_build() {
 }
 
 # Makes a Wine prefix ready once: booted, crash dialog off, no window-manager waits,
-# Marlett for the caption buttons.
+# Marlett for the caption buttons. $2 is the prefix's kind: win32 (the default), or win64,
+# where the launcher runs under WoW64 as in most players' prefixes (needs wine64).
 prepare_prefix() {
-  local prefix=$1
+  local prefix=$1 arch=${2:-win32}
   export WINEPREFIX=$prefix
   if [ ! -f "$prefix/.launcher-ready" ]; then
-    echo "[wine] preparing the prefix $prefix (once, about 10 s)"
-    mkdir -p "$prefix"
-    wineboot -i >/dev/null 2>&1 || true
+    echo "[wine] preparing the $arch prefix $prefix (once, 10-15 s)"
+    rm -rf "$prefix"; mkdir -p "$prefix"
+    if [ "$arch" = win64 ]; then
+      WINEARCH=win64 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+    else
+      WINEARCH=win32 wineboot -i >/dev/null 2>&1 || true
+    fi
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d Y /f >/dev/null 2>&1
