@@ -100,7 +100,7 @@ TEST_F(About, NoClickSentStraightToAButtonRunsAnActionWhileItIsUp) {
     PressOk(box);
     Settle(200);
     // Once the box is gone the same click works.
-    SendMessageA(repair, BM_CLICK, 0, 0);
+    SendBounded(repair, BM_CLICK, 0, 0);
     EXPECT_TRUE(FileExists(ini));
 }
 

@@ -346,13 +346,15 @@ bool WaitForMessageBox(DWORD processId, DWORD timeoutMs, MessageBoxView& view) {
         if (ClassOf(child) == "Button") view.buttonIds.push_back(GetDlgCtrlID(child));
     }
     HWND icon = GetDlgItem(box, 0x440);
-    view.icon = icon ? reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)) : nullptr;
+    DWORD_PTR held = 0;
+    if (icon != nullptr) SendMessageTimeoutA(icon, STM_GETICON, 0, 0, SMTO_NORMAL, 3000, &held);
+    view.icon = reinterpret_cast<HICON>(held);
     return true;
 }
 
 void PressOk(const MessageBoxView& view) {
     HWND ok = GetDlgItem(view.box, IDOK);
-    if (ok != nullptr) SendMessageA(ok, BM_CLICK, 0, 0);
+    if (ok != nullptr) SendBounded(ok, BM_CLICK, 0, 0);
     else PostMessageA(view.box, WM_COMMAND, IDOK, 0);
 }
 

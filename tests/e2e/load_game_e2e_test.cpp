@@ -173,7 +173,7 @@ TEST(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
     ASSERT_TRUE(started);
 
     // Repair writes the drive's own Game.ini: the run directory is "R:", the path R:\Game.ini.
-    SendMessageA(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
+    SendBounded(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
     EXPECT_EQ(ReadWholeFile(root + "\\Game.ini").find("[Game]\r\nLibrary=RGSS103J.dll\r\n"), 0u);
     EXPECT_FALSE(FileExists(root + "\\Saves\\Game.ini"));
 

@@ -27,8 +27,8 @@ protected:
     }
     // Clicks repair and waits until the launcher has handled the click.
     void ClickRepair() {
-        SendMessageA(repair_, BM_CLICK, 0, 0);
-        SendMessageA(launcher_.window, WM_NULL, 0, 0);
+        SendBounded(repair_, BM_CLICK, 0, 0);
+        SendBounded(launcher_.window, WM_NULL, 0, 0);
     }
     std::string Ini() const { return ReadWholeFile(folder_ + "\\Game.ini"); }
 

@@ -66,7 +66,7 @@ TEST(Soak, OneLauncherHoldsUpUnderLongUse) {
 
     // Warm up every path once, so first-use allocations are not counted as growth.
     Repaint(launcher.window);
-    SendMessageA(repair, BM_CLICK, 0, 0);
+    SendBounded(repair, BM_CLICK, 0, 0);
     const std::string afterFirstRepair = ReadWholeFile(folder + "\\Game.ini");
     ASSERT_FALSE(afterFirstRepair.empty());
     PostMessageA(about, BM_CLICK, 0, 0);
@@ -83,8 +83,8 @@ TEST(Soak, OneLauncherHoldsUpUnderLongUse) {
         PressOk(box);
         for (int wait = 0; wait < 100 && !TopWindows(launcher.process.Id(), "#32770").empty(); ++wait) Sleep(10);
     }
-    for (int i = 0; i < 99; ++i) SendMessageA(repair, BM_CLICK, 0, 0);
-    SendMessageA(launcher.window, WM_NULL, 0, 0);
+    for (int i = 0; i < 99; ++i) SendBounded(repair, BM_CLICK, 0, 0);
+    SendBounded(launcher.window, WM_NULL, 0, 0);
     Settle(300);
     const Footprint after = Measure(process, launcher.process.Id(), folder + "\\launcher.exe");
 
@@ -124,7 +124,7 @@ TEST(SideBySide, TenLaunchersEachRepairOnlyTheirOwnFolder) {
         ASSERT_NE(launchers[i].window, nullptr) << i;
     }
     for (int i = 0; i < kCount; ++i) {
-        SendMessageA(ChildCaptioned(launchers[i].window, kRepairCaption), BM_CLICK, 0, 0);
+        SendBounded(ChildCaptioned(launchers[i].window, kRepairCaption), BM_CLICK, 0, 0);
     }
     for (int i = 0; i < kCount; ++i) {
         const std::string ini = ReadWholeFile(folders[i] + "\\Game.ini");
