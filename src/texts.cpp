@@ -44,6 +44,8 @@ extern const LauncherTexts kTexts = {
     "载入游戏失败",
     "无法启动游戏：\r\n",
     "\r\n\r\n原因：",
+    "原因：",
+    "%lu",
     "BACKGROUND",
     "DEFAULT_ICON",
 };

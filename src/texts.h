@@ -48,6 +48,9 @@ struct LauncherTexts {
     char startFailedCaption[13];
     char startFailedIntro[17];
     char startFailedReason[11];
+    // The system's reason for a failure, under any box that gives one.
+    char reasonLabel[7];
+    char unsignedFormat[4];
     // Built-in resources.
     char backgroundResource[11];
     char iconResource[13];

@@ -93,6 +93,10 @@ TEST(Texts, EveryLiteralHasItsExactBytes) {
          "CE DE B7 A8 C6 F4 B6 AF D3 CE CF B7 A3 BA 0D 0A"},
         {"startFailedReason", kTexts.startFailedReason, 10,
          "0D 0A 0D 0A D4 AD D2 F2 A3 BA"},
+        {"reasonLabel", kTexts.reasonLabel, 6,
+         "D4 AD D2 F2 A3 BA"},
+        {"unsignedFormat", kTexts.unsignedFormat, 3,
+         "25 6C 75"},
     };
     for (const Pinned& p : pinned) {
         EXPECT_EQ(TextLength(p.text), p.length) << p.name;

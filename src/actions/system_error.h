@@ -1,0 +1,12 @@
+// The system's reason for a failed platform call, worded as the launcher's boxes show it.
+#pragma once
+
+// The system's text for error with every insert (%1, %2, ... with or without a !format!)
+// filled with insert, the system's escapes (%%, %n, %r, %t, %., %!, "% ", %0) resolved, and
+// the trailing line break and spaces dropped. A new text value; null for a null text.
+char* FillInserts(const char* text, const char* insert);
+
+// "原因：<the system's text, inserts filled with insert>", a line break and
+// "错误代码：<error>"; only the number line when the system has no text for error.
+// A new text value, which the caller releases.
+char* DescribeSystemError(unsigned long error, const char* insert);

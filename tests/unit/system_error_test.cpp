@@ -1,0 +1,52 @@
+// The system's reason for a failure: inserts filled with the path, the number always shown.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "actions/system_error.h"
+#include "runtime/text.h"
+#include "test_heap.h"
+
+namespace {
+
+const bool heapReady = UseProcessHeap();
+
+std::string Take(char* text) {
+    std::string taken = text ? text : "(null)";
+    FreeBlock(text);
+    return taken;
+}
+
+TEST(FillInserts, FillsEveryInsertAndResolvesTheEscapes) {
+    struct Case {
+        const char* text;
+        const char* insert;
+        const char* filled;
+    } cases[] = {
+        // A '%' and a trail byte 0x5C in the path stay as they are: the path is not read again.
+        {"%1 的 EXE 格式无效。\r\n", "D:\\100%1 淺\\Game.exe", "D:\\100%1 淺\\Game.exe 的 EXE 格式无效。"},
+        {"from %1 to %2, then %12 and %99.", "P", "from P to P, then P and P."},
+        {"%1!s! and %2!lu! here", "P", "P and P here"},
+        {"an open %1!format", "P", "an open P!format"},
+        {"100%% sure%.%!%n next%r%tline% x", "P", "100% sure.!\r\n next\r\tline x"},
+        {"cut here%0 never shown", "P", "cut here"},
+        {"a lone %", "P", "a lone %"},
+        {"no insert, null path %1", nullptr, "no insert, null path"},
+        {"trailing \r\n \r\n", "P", "trailing"},
+        {"", "P", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Take(FillInserts(c.text, c.insert)), c.filled) << c.text;
+    EXPECT_EQ(FillInserts(nullptr, "P"), nullptr);
+}
+
+TEST(DescribeSystemError, GivesTheFilledReasonAndTheNumber) {
+    // Under the launcher's code page the system speaks Chinese.
+    ASSERT_EQ(GetACP(), 936u);
+    EXPECT_EQ(Take(DescribeSystemError(ERROR_BAD_EXE_FORMAT, "R:\\Game.exe")),
+              "原因：R:\\Game.exe 的 EXE 格式无效。\r\n错误代码：193");
+    EXPECT_EQ(Take(DescribeSystemError(ERROR_FILE_NOT_FOUND, "R:\\Game.exe")), "原因：找不到文件。\r\n错误代码：2");
+    // A number the system has no text for: the number alone.
+    EXPECT_EQ(Take(DescribeSystemError(0x2FFFFFFFu, "R:\\Game.exe")), "错误代码：805306367");
+}
+
+}  // namespace
