@@ -46,6 +46,10 @@ extern const LauncherTexts kTexts = {
     "\r\n\r\n原因：",
     "原因：",
     "%lu",
+    "游戏修复失败",
+    "无法写入游戏设置文件：\r\n",
+    "LanLingLauncher.GameRepair.",
+    ".new",
     "BACKGROUND",
     "DEFAULT_ICON",
 };
