@@ -158,10 +158,14 @@ void ExpectFailureBox(Launcher& launcher, const std::string& settingsPath, DWORD
 }
 
 TEST_F(Repair, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxSaysWhy) {
+    // Held without sharing, held by a reader who lets others read but not replace it, read-only.
     struct Case {
         const char* name;
+        DWORD share;
         DWORD error;
-    } cases[] = {{"held", ERROR_SHARING_VIOLATION}, {"read-only", ERROR_ACCESS_DENIED}};
+    } cases[] = {{"held", 0, ERROR_SHARING_VIOLATION},
+                 {"held-for-reading", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
+                 {"read-only", 0, ERROR_ACCESS_DENIED}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = ScratchFolder(std::string("repair\\") + c.name);
@@ -174,7 +178,7 @@ TEST_F(Repair, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxSaysWhy) {
         HWND repair = ChildCaptioned(launcher.window, kRepairCaption);
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.error == ERROR_SHARING_VIOLATION) {
-            held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            held = CreateFileA(path.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
         } else {
             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
