@@ -52,12 +52,17 @@ set(E2E_ENV
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
   "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
-add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*)
+add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200)
 
 # One launcher under long use.
 add_test(NAME soak COMMAND e2e_tests --gtest_filter=Soak.*)
 set_tests_properties(soak PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 1200)
+
+# The repair where file permissions hold: as the unprivileged account that tools/test.sh prepares.
+add_test(NAME repair_unprivileged COMMAND bash ${CMAKE_SOURCE_DIR}/tests/unprivileged.sh
+  $<TARGET_FILE:e2e_tests> $<TARGET_FILE:launcher> --gtest_filter=Unprivileged.*)
+set_tests_properties(repair_unprivileged PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 300)
 
 # Placement on a small screen: a screen and a Wine prefix of its own (tools/test.sh).
 find_program(WINE_PROGRAM wine REQUIRED)

@@ -248,6 +248,114 @@ TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
     for (Launcher& launcher : launchers) EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
 }
 
+// Sets the Unix mode of a scratch path (on drive Z:) through the system's shell, which Wine
+// starts like a program: the read-only attribute alone cannot lock a folder. Wine does not
+// wait for a Unix program, so the shell leaves a mark beside the path once chmod is done.
+bool SetUnixMode(const std::string& path, const char* mode) {
+    std::string unixPath = path.substr(2);
+    for (char& c : unixPath) {
+        if (c == '\\') c = '/';
+    }
+    const std::string mark = path + ".mode-set";
+    DeleteFileA(mark.c_str());
+    std::string commandLine = std::string("Z:\\bin\\sh -c \"chmod ") + mode + " '" + unixPath + "' && : > '" +
+                              unixPath + ".mode-set'\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        return false;
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    for (int i = 0; i < 100 && !FileExists(mark); ++i) Sleep(50);
+    return DeleteFileA(mark.c_str()) != FALSE;
+}
+
+bool CanCreateIn(const std::string& folder) {
+    const std::string probe = folder + "\\probe";
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    DeleteFileA(probe.c_str());
+    return true;
+}
+
+// Run as an account without root rights (tools/test.sh runs them as nobody), where the
+// system's permissions hold: read-only files and folders, unreadable files.
+class Unprivileged : public Repair {
+protected:
+    void SetUp() override {
+        const std::string folder = ScratchFolder("unprivileged\\check");
+        ASSERT_TRUE(SetUnixMode(folder, "555"));
+        const bool writable = CanCreateIn(folder);
+        ASSERT_TRUE(SetUnixMode(folder, "755"));
+        ASSERT_FALSE(writable) << "these tests need an account whose permissions hold, not root";
+    }
+};
+
+TEST_F(Unprivileged, ARepairThatCannotWriteSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* fileMode;  // null: no Game.ini
+        bool fileReadOnlyAttribute;
+        const char* folderMode;
+        DWORD error;  // ERROR_SUCCESS: repaired without a box
+    } cases[] = {
+        {"read-only-file", "444", false, "755", ERROR_ACCESS_DENIED},
+        {"read-only-attribute", "644", true, "755", ERROR_ACCESS_DENIED},
+        {"unreadable-file", "000", false, "755", ERROR_ACCESS_DENIED},
+        {"locked-folder-no-file", nullptr, false, "555", ERROR_ACCESS_DENIED},
+        {"locked-folder-writable-file", "644", false, "555", ERROR_SUCCESS},
+    };
+    const std::string before = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
+    const std::string repaired = "; keep\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = ScratchFolder(std::string("unprivileged\\") + c.name);
+        const std::string path = folder + "\\Game.ini";
+        CopyInto(LauncherExe(), folder, "launcher.exe");
+        if (c.fileMode != nullptr) {
+            WriteWholeFile(path, before);
+            ASSERT_TRUE(SetUnixMode(path, c.fileMode));
+            if (c.fileReadOnlyAttribute) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        ASSERT_TRUE(SetUnixMode(folder, c.folderMode));
+        Launcher launcher;
+        ASSERT_TRUE(launcher.Start(folder, folder));
+        PostMessageA(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
+        if (c.error != ERROR_SUCCESS) {
+            ExpectFailureBox(launcher, path, c.error);
+        } else {
+            SendMessageA(launcher.window, WM_NULL, 0, 0);
+            Settle(300);
+            EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
+        }
+        ASSERT_TRUE(SetUnixMode(folder, "755"));
+        if (c.fileMode != nullptr) {
+            ASSERT_TRUE(SetUnixMode(path, "644"));
+        }
+        EXPECT_EQ(ReadWholeFile(path), c.fileMode == nullptr ? "" : c.error == ERROR_SUCCESS ? repaired : before);
+        EXPECT_EQ(FolderEntries(folder), c.fileMode == nullptr ? std::vector<std::string>{"launcher.exe"}
+                                                              : kOnlyTheGamesFiles);
+        PostKey(launcher.window, VK_ESCAPE);
+        EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+    }
+}
+
+TEST_F(Unprivileged, AFileHeldWithoutSharingIsReported) {
+    const std::string folder = ScratchFolder("unprivileged\\held");
+    const std::string path = folder + "\\Game.ini";
+    WriteWholeFile(path, "[Game]\r\nLibrary=\r\n");
+    StartIn(folder, folder);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    PostMessageA(repair_, BM_CLICK, 0, 0);
+    ExpectFailureBox(launcher_, path, ERROR_SHARING_VIOLATION);
+    CloseHandle(held);
+    EXPECT_EQ(Ini(), "[Game]\r\nLibrary=\r\n");
+}
+
 TEST_F(Repair, WritesTheRunDirectoryFileWhateverTheCurrentDirectory) {
     const std::string elsewhere = ScratchFolder("repair\\elsewhere");
     StartIn(ScratchFolder("repair\\My Games\\淺 岚翎 Demo"), elsewhere);
