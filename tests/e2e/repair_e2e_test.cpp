@@ -141,11 +141,16 @@ void ExpectFailureBox(Launcher& launcher, const std::string& settingsPath, DWORD
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
     EXPECT_EQ(box.caption, "游戏修复失败");
-    const std::string intro = "无法写入游戏设置文件：\r\n" + settingsPath + "\r\n\r\n原因：";
-    EXPECT_EQ(box.text.substr(0, intro.size()), intro) << box.text;
-    const std::string number = "\r\n错误代码：" + std::to_string(error);
-    ASSERT_GT(box.text.size(), intro.size() + number.size()) << "the system's reason stands between: " << box.text;
-    EXPECT_EQ(box.text.substr(box.text.size() - number.size()), number) << box.text;
+    const std::string head = "无法写入游戏设置文件：\r\n" + settingsPath + "\r\n\r\n";
+    ASSERT_EQ(box.text.substr(0, head.size()), head) << box.text;
+    // The system's reason and the number, or the number alone where the system has no text.
+    const std::string reason = box.text.substr(head.size());
+    const std::string number = "错误代码：" + std::to_string(error);
+    if (reason != number) {
+        EXPECT_EQ(reason.substr(0, 6), "原因：") << box.text;
+        ASSERT_GT(reason.size(), 6 + 2 + number.size()) << box.text;
+        EXPECT_EQ(reason.substr(reason.size() - number.size() - 2), "\r\n" + number) << box.text;
+    }
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     // Which icon the box holds cannot be asked from here: each box loads its own copy.
@@ -206,6 +211,26 @@ TEST_F(Repair, AGameIniThatIsAFolderIsReported) {
     ExpectFailureBox(launcher_, folder + "\\Game.ini", ERROR_ACCESS_DENIED);
     EXPECT_EQ(GetFileAttributesA((folder + "\\Game.ini").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
+}
+
+// A file far larger than any settings file is not read into memory (where it could end the
+// launcher for want of it), but reported.
+TEST_F(Repair, AGameIniLargerThan64MegabytesIsReported) {
+    const std::string folder = ScratchFolder("repair\\huge");
+    const std::string path = folder + "\\Game.ini";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "[Game]\r\n", 8, &written, nullptr);
+    SetFilePointer(file, 64 * 1024 * 1024 + 1, nullptr, FILE_BEGIN);  // sparse: no time spent writing
+    SetEndOfFile(file);
+    CloseHandle(file);
+    const std::string before = FileIdentity(path);
+    StartIn(folder, folder);
+    PostMessageA(repair_, BM_CLICK, 0, 0);
+    ExpectFailureBox(launcher_, path, ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(FileIdentity(path), before);
     EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
 }
 
