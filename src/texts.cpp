@@ -45,6 +45,10 @@ extern const LauncherTexts kTexts = {
     "无法启动游戏：\r\n",
     "原因：",
     "%lu",
+    "游戏修复失败",
+    "无法写入游戏设置文件：\r\n",
+    "LanLingLauncher.GameRepair.",
+    ".new",
     "BACKGROUND",
     "DEFAULT_ICON",
 };

@@ -50,6 +50,12 @@ struct LauncherTexts {
     // The system's reason for a failure, under any box that gives one.
     char reasonLabel[7];
     char unsignedFormat[4];
+    // The box shown when a repair cannot write Game.ini; the name that serialises the
+    // repairs of one file across launchers; the file a new Game.ini is built in.
+    char repairFailedCaption[13];
+    char repairFailedIntro[25];
+    char repairLockPrefix[28];
+    char replacementExtension[5];
     // Built-in resources.
     char backgroundResource[11];
     char iconResource[13];

@@ -15,7 +15,8 @@ endfunction()
 
 # Unit tests of text services, run directory, icon choice, centring, picture decoding.
 launcher_test_exe(unit_tests tests/unit/text_test.cpp tests/unit/run_directory_test.cpp
-  tests/unit/window_rules_test.cpp tests/unit/texts_test.cpp tests/unit/system_error_test.cpp)
+  tests/unit/window_rules_test.cpp tests/unit/texts_test.cpp tests/unit/settings_repair_test.cpp
+  tests/unit/system_error_test.cpp)
 target_link_libraries(unit_tests PRIVATE launcher_core gtest gtest_main)
 add_test(NAME unit COMMAND unit_tests)
 
@@ -57,20 +58,25 @@ set(E2E_ENV
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
   "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
-add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*)
+add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200 ${FOREGROUND})
 
 # The same in a 64-bit prefix, where the 32-bit launcher runs under WoW64 as most players
 # run it: a screen, a prefix and a wineserver of its own (tools/test.sh).
 find_program(WINE_PROGRAM wine REQUIRED)
 add_test(NAME e2e_wow64 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh wow64
-  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*)
+  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:Unprivileged.*)
 set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200
   ${FOREGROUND})
 
 # One launcher under long use.
 add_test(NAME soak COMMAND e2e_tests --gtest_filter=Soak.*)
 set_tests_properties(soak PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 1200 ${FOREGROUND})
+
+# The repair where file permissions hold: as the unprivileged account that tools/test.sh prepares.
+add_test(NAME repair_unprivileged COMMAND bash ${CMAKE_SOURCE_DIR}/tests/unprivileged.sh
+  $<TARGET_FILE:e2e_tests> $<TARGET_FILE:launcher> --gtest_filter=Unprivileged.*)
+set_tests_properties(repair_unprivileged PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 300 ${FOREGROUND})
 
 # Placement on a small screen: a screen and a Wine prefix of its own (tools/test.sh).
 add_test(NAME placement_640x480 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh 640x480

@@ -19,8 +19,14 @@ if [ ! -f "$small_prefix/.launcher-ready" ]; then
 fi
 (prepare_prefix "$wow64_prefix" win64)
 
+# The repair's read-only cases run as an account without root rights, with a prefix of its own.
+unprivileged=$(unprivileged_area "$BUILD_DIR")
+prepare_unprivileged "$unprivileged"
+export LAUNCHER_UNPRIVILEGED=$unprivileged
+
 stop_wine() {
   for prefix in "$main_prefix" "$small_prefix" "$wow64_prefix"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
+  as_unprivileged "$unprivileged" wineserver -k 2>/dev/null || true
 }
 trap 'stop_wine; stop_xvfb' EXIT
 echo "[test] starting the X screens (1366x768 twice and 640x480, 24 bits)"
@@ -39,6 +45,8 @@ for entry in "$main_display=$main_prefix" "$small_display=$small_prefix" "$wow64
   DISPLAY=$display WINEPREFIX=$prefix wineserver -p
   DISPLAY=$display WINEPREFIX=$prefix wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 done
+as_unprivileged "$unprivileged" wineserver -p
+as_unprivileged "$unprivileged" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 echo "[test] running the tests"
 cd "$BUILD_DIR"

@@ -70,3 +70,43 @@ start_xvfb() {
 stop_xvfb() {
   for pid in ${XVFB_PIDS:-}; do kill "$pid" 2>/dev/null || true; done
 }
+
+# The account for tests that need file permissions to hold: as root Wine writes read-only
+# files all the same. The system's own nobody, so no user has to be made.
+UNPRIVILEGED_USER=nobody
+UNPRIVILEGED_GROUP=nogroup
+
+# Runs a command as that account with the HOME and Wine prefix of the area $1; run by
+# another account, which already lacks root rights, the command runs as that account.
+as_unprivileged() {
+  local area=$1; shift
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid="$UNPRIVILEGED_USER" --regid="$UNPRIVILEGED_GROUP" --clear-groups \
+      env HOME="$area/home" WINEPREFIX="$area/wineprefix" "$@"
+  else
+    env HOME="$area/home" WINEPREFIX="$area/wineprefix" "$@"
+  fi
+}
+
+# The area for the unprivileged account of build folder $1: inside it when the account can
+# reach it, else in the temporary folder (a clone under /root, say).
+unprivileged_area() {
+  local build=$1
+  if [ "$(id -u)" != 0 ] || setpriv --reuid="$UNPRIVILEGED_USER" --regid="$UNPRIVILEGED_GROUP" --clear-groups \
+      test -x "$build" -a -r "$build"; then
+    echo "$build/unprivileged"
+  else
+    echo "${TMPDIR:-/tmp}/launcher-unprivileged-$(printf %s "$build" | cksum | cut -d' ' -f1)"
+  fi
+}
+
+# Makes the area $1 ready once: the account's HOME and its own Wine prefix, owned by it.
+prepare_unprivileged() {
+  local area=$1
+  [ -f "$area/wineprefix/.launcher-ready" ] && return 0
+  echo "[wine] preparing the prefix of the unprivileged account in $area (once, about 10 s)"
+  rm -rf "$area"
+  mkdir -p "$area/home"
+  [ "$(id -u)" = 0 ] && chown -R "$UNPRIVILEGED_USER:$UNPRIVILEGED_GROUP" "$area"
+  as_unprivileged "$area" bash -c "$(declare -f prepare_prefix); prepare_prefix '$area/wineprefix'"
+}

@@ -95,6 +95,14 @@ TEST(Texts, EveryLiteralHasItsExactBytes) {
          "D4 AD D2 F2 A3 BA"},
         {"unsignedFormat", kTexts.unsignedFormat, 3,
          "25 6C 75"},
+        {"repairFailedCaption", kTexts.repairFailedCaption, 12,
+         "D3 CE CF B7 D0 DE B8 B4 CA A7 B0 DC"},
+        {"repairFailedIntro", kTexts.repairFailedIntro, 24,
+         "CE DE B7 A8 D0 B4 C8 EB D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE A3 BA 0D 0A"},
+        {"repairLockPrefix", kTexts.repairLockPrefix, 27,
+         "4C 61 6E 4C 69 6E 67 4C 61 75 6E 63 68 65 72 2E 47 61 6D 65 52 65 70 61 69 72 2E"},
+        {"replacementExtension", kTexts.replacementExtension, 4,
+         "2E 6E 65 77"},
     };
     for (const Pinned& p : pinned) {
         EXPECT_EQ(TextLength(p.text), p.length) << p.name;

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs the end-to-end tests given after the programs as an account without root rights, where
+# Wine honours file permissions (as root it writes read-only files all the same). tools/test.sh
+# prepares the account's own HOME, Wine prefix and scratch folder in LAUNCHER_UNPRIVILEGED;
+# the programs are copied there, so the account needs no access to the build tree.
+# Usage: unprivileged.sh E2E_TESTS_EXE LAUNCHER_EXE [test arguments...]
+set -euo pipefail
+area=${LAUNCHER_UNPRIVILEGED:-}
+if [ -z "$area" ] || [ ! -f "$area/wineprefix/.launcher-ready" ]; then
+  echo "no unprivileged test area was prepared (LAUNCHER_UNPRIVILEGED='$area'); run tools/test.sh" >&2
+  exit 1
+fi
+tests=$1 launcher=$2; shift 2
+# shellcheck source=../tools/wine-env.sh
+. "$(dirname "$0")/../tools/wine-env.sh"
+rm -rf "$area/bin" "$area/scratch"
+mkdir -p "$area/bin" "$area/scratch"
+cp "$tests" "$area/bin/e2e_tests.exe"
+cp "$launcher" "$area/bin/launcher.exe"
+chmod -R a+rX "$area/bin"
+[ "$(id -u)" = 0 ] && chown "$UNPRIVILEGED_USER" "$area/scratch"
+export LAUNCHER_EXE=$area/bin/launcher.exe SCRATCH_ROOT=$area/scratch
+as_unprivileged "$area" wine "$area/bin/e2e_tests.exe" "$@"
