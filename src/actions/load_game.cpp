@@ -12,25 +12,6 @@ namespace {
 
 constexpr DWORD kSettleMilliseconds = 1000;
 
-// The launcher's own window: the visible top-level window of this thread.
-BOOL CALLBACK TakeVisibleWindow(HWND window, LPARAM found) {
-    if (!IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-// Tells the player that the game could not be started, with the system's reason and number.
-void ReportStartFailure(const char* playerPath, DWORD error) {
-    char* reason = DescribeSystemError(error, playerPath);
-    char* text = JoinTexts(4, kTexts.startFailedIntro, playerPath, kTexts.paragraphEnd, reason);
-    FreeBlock(reason);
-    // The box is owned by the launcher window, so it stays in front of it.
-    HWND owner = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), TakeVisibleWindow, reinterpret_cast<LPARAM>(&owner));
-    MessageBoxA(owner, text, kTexts.startFailedCaption, MB_ICONERROR | MB_OK);
-    FreeBlock(text);
-}
-
 }  // namespace
 
 void LoadGame() {
@@ -57,6 +38,6 @@ void LoadGame() {
         FreeBlock(playerPath);
         EndProgram(0);
     }
-    ReportStartFailure(playerPath, error);
+    ReportActionFailure(kTexts.startFailedCaption, kTexts.startFailedIntro, playerPath, error);
     FreeBlock(playerPath);
 }

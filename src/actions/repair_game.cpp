@@ -186,24 +186,6 @@ DWORD RepairSettingsFile(const char* settingsPath) {
     return error;
 }
 
-// The launcher's own window: the visible top-level window of this thread.
-BOOL CALLBACK TakeVisibleWindow(HWND window, LPARAM found) {
-    if (!IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-void ReportRepairFailure(const char* settingsPath, DWORD error) {
-    char* reason = DescribeSystemError(error, settingsPath);
-    char* text = JoinTexts(4, kTexts.repairFailedIntro, settingsPath, kTexts.paragraphEnd, reason);
-    FreeBlock(reason);
-    // Owned by the launcher window, which stays open and usable once the box is closed.
-    HWND owner = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), TakeVisibleWindow, reinterpret_cast<LPARAM>(&owner));
-    MessageBoxA(owner, text, kTexts.repairFailedCaption, MB_ICONERROR | MB_OK);
-    FreeBlock(text);
-}
-
 }  // namespace
 
 void RepairGame() {
@@ -211,6 +193,7 @@ void RepairGame() {
     char* settingsPath = JoinTexts(4, runDirectory, kTexts.separator, kTexts.game, kTexts.iniExtension);
     if (runDirectory != nullptr) FreeBlock(runDirectory);
     const DWORD error = RepairSettingsFile(settingsPath);
-    if (error != ERROR_SUCCESS) ReportRepairFailure(settingsPath, error);
+    if (error != ERROR_SUCCESS)
+        ReportActionFailure(kTexts.repairFailedCaption, kTexts.repairFailedIntro, settingsPath, error);
     FreeBlock(settingsPath);
 }

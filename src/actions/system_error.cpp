@@ -59,6 +59,13 @@ int Resolve(const char* text, const char* insert, char* out) {
 
 bool IsTrailingSpace(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
 
+// The launcher's own window: the visible top-level window of this thread.
+BOOL CALLBACK TakeVisibleWindow(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 }  // namespace
 
 char* FillInserts(const char* text, const char* insert) {
@@ -86,4 +93,14 @@ char* DescribeSystemError(unsigned long error, const char* insert) {
                             : JoinTexts(2, kTexts.codeLabel, number);
     FreeBlock(reason);
     return description;
+}
+
+void ReportActionFailure(const char* caption, const char* intro, const char* path, unsigned long error) {
+    char* reason = DescribeSystemError(error, path);
+    char* text = JoinTexts(4, intro, path, kTexts.paragraphEnd, reason);
+    FreeBlock(reason);
+    HWND owner = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakeVisibleWindow, reinterpret_cast<LPARAM>(&owner));
+    MessageBoxA(owner, text, caption, MB_ICONERROR | MB_OK);
+    FreeBlock(text);
 }

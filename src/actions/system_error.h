@@ -1,4 +1,5 @@
-// The system's reason for a failed platform call, worded as the launcher's boxes show it.
+// The system's reason for a failed platform call, worded as the launcher's boxes show it,
+// and the one box in which an action reports that it could not do its work.
 #pragma once
 
 // The system's text for error with every insert (%1, %2, ... with or without a !format!)
@@ -10,3 +11,8 @@ char* FillInserts(const char* text, const char* insert);
 // "错误代码：<error>"; only the number line when the system has no text for error.
 // A new text value, which the caller releases.
 char* DescribeSystemError(unsigned long error, const char* insert);
+
+// Shows the box of an action that failed on path: intro, path, a blank line and the
+// system's reason for error, with the error icon and OK, owned by the launcher window so
+// that it stays in front of it. Returns when the player has closed it.
+void ReportActionFailure(const char* caption, const char* intro, const char* path, unsigned long error);
