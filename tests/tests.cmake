@@ -65,8 +65,11 @@ add_test(NAME placement_640x480 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen
 set_tests_properties(placement_640x480 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=47,79"
   TIMEOUT 300)
 
-# The artwork: formats checked, and the generator reproduces the committed files.
 find_program(PYTHON3 python3 REQUIRED)
+# Includes go one way only: entry point, shell, actions, runtime, with the texts below them all.
+add_test(NAME layers COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-layers.py ${CMAKE_SOURCE_DIR}/src)
+
+# The artwork: formats checked, and the generator reproduces the committed files.
 add_test(NAME assets_format COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-assets.py
   ${CMAKE_SOURCE_DIR}/assets/background.bmp ${CMAKE_SOURCE_DIR}/assets/launcher.ico)
 add_test(NAME assets_reproducible COMMAND ${CMAKE_COMMAND}

@@ -4,7 +4,7 @@
 #include "actions/actions.h"
 #include "runtime/run_directory.h"
 #include "runtime/text.h"
-#include "shell/shell.h"
+#include "runtime/ending.h"
 #include "texts.h"
 
 namespace {
