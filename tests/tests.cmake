@@ -2,6 +2,11 @@
 # end-to-end tests that drive the real launcher.exe from a second Win32 process.
 # The test command (tools/test.sh) prepares the Wine prefix and the X screens first.
 
+# The test programs are Windows programs: ctest runs them under Wine. Only the tests need
+# it; the launcher itself builds without.
+find_program(WINE_PROGRAM wine REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest package)")
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -59,7 +64,6 @@ add_test(NAME soak COMMAND e2e_tests --gtest_filter=Soak.*)
 set_tests_properties(soak PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 1200)
 
 # Placement on a small screen: a screen and a Wine prefix of its own (tools/test.sh).
-find_program(WINE_PROGRAM wine REQUIRED)
 add_test(NAME placement_640x480 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh 640x480
   ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=Placement.*)
 set_tests_properties(placement_640x480 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=47,79"
