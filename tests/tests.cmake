@@ -73,6 +73,15 @@ find_program(PYTHON3 python3 REQUIRED)
 # Includes go one way only: entry point, shell, actions, runtime, with the texts below them all.
 add_test(NAME layers COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-layers.py ${CMAKE_SOURCE_DIR}/src)
 
+# A static analyser over the launcher's own code reports nothing beyond what its suppressions
+# list leaves unsaid, each entry there with its reason; a suppression that no longer matches
+# anything is reported too.
+find_program(CPPCHECK cppcheck REQUIRED)
+add_test(NAME static_analysis COMMAND ${CPPCHECK} --quiet --error-exitcode=1 --std=c++17 --language=c++
+  --platform=win32A --library=windows --enable=warning,style,performance,portability,information
+  --suppressions-list=tools/cppcheck-suppressions.txt -I src src
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
 # The artwork: formats checked, and the generator reproduces the committed files.
 add_test(NAME assets_format COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-assets.py
   ${CMAKE_SOURCE_DIR}/assets/background.bmp ${CMAKE_SOURCE_DIR}/assets/launcher.ico)
