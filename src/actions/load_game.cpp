@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include "actions/actions.h"
+#include "runtime/ending.h"
 #include "runtime/run_directory.h"
 #include "runtime/text.h"
-#include "runtime/ending.h"
 #include "texts.h"
 
 namespace {
