@@ -1,6 +1,6 @@
 # Builds launcher.exe twice from the same sources, in two fresh folders at different
 # paths, and requires the two files to be byte-identical: no time stamp or path baked in.
-# Both builds run with Wine hidden, as on a machine that has only CMake and MinGW-w64.
+# Both builds run with Wine hidden from PATH, as on a machine without Wine.
 
 set(bin ${WORK_DIR}/path-without-wine)
 execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/path-without-wine.sh ${bin} RESULT_VARIABLE result)
