@@ -22,7 +22,7 @@ void ShowStartupWindow();
 // Runs until WM_QUIT; returns the quit message's exit code.
 int RunMessageLoop();
 void ReleaseShell();
-// EndProgram and OutOfMemory, declared with the runtime, are defined with these.
+// EndProgram and OutOfMemory (runtime/ending.h) are the shell's too, defined beside these.
 [[noreturn]] void ReportFatalError(const char* message, int code);
 
 // The exit code of every fatal error.
