@@ -1,5 +1,5 @@
-# Cross-compiles the launcher for 32-bit Windows with Debian's MinGW-w64 and runs
-# what it builds (the unit tests) under Wine.
+# Cross-compiles the launcher for 32-bit Windows with Debian's MinGW-w64. Only the
+# compilers are named here: the tests look for Wine themselves (tests/tests.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -13,6 +13,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
-find_program(WINE_PROGRAM wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})

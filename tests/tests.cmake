@@ -2,6 +2,11 @@
 # end-to-end tests that drive the real launcher.exe from a second Win32 process.
 # The test command (tools/test.sh) prepares the Wine prefix and the X screens first.
 
+# The test programs are Windows programs: ctest runs them under Wine. Only the tests need
+# it; the launcher itself builds without.
+find_program(WINE_PROGRAM wine REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest package)")
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -84,8 +89,20 @@ add_test(NAME placement_640x480 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen
 set_tests_properties(placement_640x480 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=47,79"
   TIMEOUT 300 ${FOREGROUND})
 
-# The artwork: formats checked, and the generator reproduces the committed files.
 find_program(PYTHON3 python3 REQUIRED)
+# Includes go one way only: entry point, shell, actions, runtime, with the texts below them all.
+add_test(NAME layers COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-layers.py ${CMAKE_SOURCE_DIR}/src)
+
+# A static analyser over the launcher's own code reports nothing beyond what its suppressions
+# list leaves unsaid, each entry there with its reason; a suppression that no longer matches
+# anything is reported too.
+find_program(CPPCHECK cppcheck REQUIRED)
+add_test(NAME static_analysis COMMAND ${CPPCHECK} --quiet --error-exitcode=1 --std=c++17 --language=c++
+  --platform=win32A --library=windows --enable=warning,style,performance,portability,information
+  --suppressions-list=tools/cppcheck-suppressions.txt -I src src
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# The artwork: formats checked, and the generator reproduces the committed files.
 add_test(NAME assets_format COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-assets.py
   ${CMAKE_SOURCE_DIR}/assets/background.bmp ${CMAKE_SOURCE_DIR}/assets/launcher.ico)
 add_test(NAME assets_reproducible COMMAND ${CMAKE_COMMAND}

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make mingw-w64 g++-mingw-w64-i686-posix googletest wine wine32:i386 wine64
-          xvfb xauth x11-utils imagemagick fonts-wqy-microhei fonts-wine python3 locales)
+          xvfb xauth x11-utils imagemagick fonts-wqy-microhei fonts-wine python3 locales cppcheck)
 
 say() { printf '[install] %s\n' "$*"; }
 

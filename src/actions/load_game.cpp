@@ -3,9 +3,9 @@
 
 #include "actions/actions.h"
 #include "actions/system_error.h"
+#include "runtime/ending.h"
 #include "runtime/run_directory.h"
 #include "runtime/text.h"
-#include "shell/shell.h"
 #include "texts.h"
 
 namespace {

@@ -146,10 +146,10 @@ struct Output {
             PutBytes(text, length);
             return;
         }
-        WCHAR wide[64];
+        WCHAR wide[64] = {};
         const int wideLength = MultiByteToWideChar(936, 0, text, length, wide, 64);
         if (encoding == Encoding::Utf8) {
-            char utf8[192];
+            char utf8[192] = {};
             PutBytes(utf8, WideCharToMultiByte(CP_UTF8, 0, wide, wideLength, utf8, sizeof utf8, nullptr, nullptr));
             return;
         }

@@ -4,7 +4,12 @@
 #include <windows.h>
 
 #include "runtime/text.h"
-#include "shell/shell.h"
+
+namespace {
+
+char* runDirectory = nullptr;  // owned; no trailing backslash; null when empty
+
+}  // namespace
 
 int FindLastSeparator(const char* path, unsigned int codePage) {
     int last = -1;
@@ -51,4 +56,13 @@ char* ReadModulePath() {
     return nullptr;
 }
 
-char* GetRunDirectory() { return CopyText(Shell().runDirectory); }
+void FixRunDirectory() {
+    char* modulePath = ReadModulePath();
+    FreeBlock(runDirectory);
+    runDirectory = modulePath ? RunDirectoryOf(modulePath, CP_ACP) : nullptr;
+    FreeBlock(modulePath);
+}
+
+const char* RunDirectory() { return runDirectory; }
+
+char* GetRunDirectory() { return CopyText(runDirectory); }

@@ -16,5 +16,12 @@ bool IsBareDrive(const char* directory);
 // The full path of the launcher's executable as a new text value, however long it is.
 char* ReadModulePath();
 
+// Fixes the run directory from the launcher's own path; start-up calls it once, and a
+// second call replaces the first one's value. Null when the path cannot be read.
+void FixRunDirectory();
+
+// The run directory fixed at start-up, kept by the runtime; null when it is empty.
+const char* RunDirectory();
+
 // A new copy of the run directory fixed at start-up; null when it is empty.
 char* GetRunDirectory();

@@ -6,10 +6,12 @@
 #include <cstdarg>
 #include <malloc.h>
 
-#include "shell/shell.h"
+#include "runtime/ending.h"
 #include "texts.h"
 
 namespace {
+
+HANDLE blockHeap = nullptr;
 
 struct ConstantRange {
     const char* start;
@@ -64,20 +66,22 @@ char* CopyText(const char* text) {
     return copy;
 }
 
+void UseHeap(void* heap) { blockHeap = heap; }
+
 void* AllocateBlock(unsigned int byteCount) {
-    void* block = HeapAlloc(Shell().processHeap, 0, byteCount);
+    void* block = HeapAlloc(blockHeap, 0, byteCount);
     if (block == nullptr) {
         // The heap is exhausted, so the message is formatted into a buffer of its own.
         char message[100];
         wsprintfA(message, kTexts.allocationFailed, static_cast<int>(byteCount));
-        ReportFatalError(message, 0);
+        OutOfMemory(message);
     }
     return block;
 }
 
 void FreeBlock(const void* block) {
     if (block == nullptr || InConstantArea(block)) return;
-    HeapFree(Shell().processHeap, 0, const_cast<void*>(block));
+    HeapFree(blockHeap, 0, const_cast<void*>(block));
 }
 
 void RegisterConstantArea(const void* start, const void* end) {

@@ -11,7 +11,10 @@ char* JoinTexts(int count, ...);
 // A new copy of text, or null when text is null or empty.
 char* CopyText(const char* text);
 
-// A new block of byteCount bytes on the process heap. Never null: running out of
+// The heap that every block comes from; start-up gives it the process heap.
+void UseHeap(void* heap);
+
+// A new block of byteCount bytes on that heap. Never null: running out of
 // memory is the launcher's one fatal failure of its own.
 void* AllocateBlock(unsigned int byteCount);
 

@@ -1,7 +1,6 @@
 // The three buttons that carry the player's clicks to the actions.
 #include "shell/command_button.h"
 
-#include "actions/actions.h"
 #include "texts.h"
 
 namespace {
@@ -18,12 +17,6 @@ DWORD StyleOf(const ButtonDefinition& definition) {
 }
 
 }  // namespace
-
-const ButtonDefinition kButtonList[kButtonCount] = {
-    {kTexts.aboutName, kTexts.aboutCaption, 24, 136, 96, 40, true, false, true, 0, ShowAbout},
-    {kTexts.repairName, kTexts.repairCaption, 24, 208, 96, 40, true, false, true, 0, RepairGame},
-    {kTexts.loadName, kTexts.loadCaption, 24, 64, 96, 40, true, false, true, 0, LoadGame},
-};
 
 void CommandButton::OnNotify(UINT code) const {
     if (code == BN_CLICKED && definition_ != nullptr && definition_->clickAction != nullptr) definition_->clickAction();

@@ -35,7 +35,7 @@ private:
 };
 
 // The button list, in the order that decides creation, identifiers, stacking and ties of
-// the focus order.
+// the focus order; button_list.cpp binds each caption to its action.
 constexpr int kButtonCount = 3;
 extern const ButtonDefinition kButtonList[kButtonCount];
 

@@ -29,7 +29,7 @@ void Append(char* buffer, int capacity, int& used, const char* text) {
 ShellState& Shell() { return shellState; }
 
 void InitialiseShell() {
-    shellState.processHeap = GetProcessHeap();
+    UseHeap(GetProcessHeap());
     if (!shellState.oleInitialised) {
         OleInitialize(nullptr);
         shellState.oleInitialised = true;  // whatever it returned: ending pairs it with OleUninitialize
@@ -37,15 +37,11 @@ void InitialiseShell() {
     // The literal texts are registered first, so nothing built from here on can free one.
     RegisterConstantArea(&kTexts, &kTexts + 1);
 
-    char* modulePath = ReadModulePath();
-    FreeBlock(shellState.runDirectory);
-    shellState.runDirectory = modulePath ? RunDirectoryOf(modulePath, CP_ACP) : nullptr;
-    FreeBlock(modulePath);
+    FixRunDirectory();
     // A failure leaves the current directory as the launcher was started with. A bare drive
     // "R:" would select that drive's own current directory, not the launcher's folder.
-    char* rootOfDrive = IsBareDrive(shellState.runDirectory) ? JoinTexts(2, shellState.runDirectory, kTexts.separator)
-                                                             : nullptr;
-    SetCurrentDirectoryA(rootOfDrive ? rootOfDrive : shellState.runDirectory ? shellState.runDirectory : "");
+    char* rootOfDrive = IsBareDrive(RunDirectory()) ? JoinTexts(2, RunDirectory(), kTexts.separator) : nullptr;
+    SetCurrentDirectoryA(rootOfDrive ? rootOfDrive : RunDirectory() ? RunDirectory() : "");
     FreeBlock(rootOfDrive);
     // The window settings are constants of the program: nothing to read.
 }
@@ -97,6 +93,8 @@ void EndProgram(int exitCode) {
     ReleaseShell();
     ExitProcess(static_cast<UINT>(exitCode));
 }
+
+void OutOfMemory(const char* message) { ReportFatalError(message, 0); }
 
 void ReportFatalError(const char* message, int code) {
     char text[512];

@@ -2,12 +2,12 @@
 #pragma once
 #include <windows.h>
 
+#include "runtime/ending.h"
+
 using EndRoutine = void (*)();
 
 struct ShellState {
-    HANDLE processHeap = nullptr;
     bool oleInitialised = false;
-    char* runDirectory = nullptr;  // owned; no trailing backslash; null when empty
     bool loopStarted = false;
     EndRoutine endRoutine = nullptr;
 };
@@ -22,7 +22,7 @@ void ShowStartupWindow();
 // Runs until WM_QUIT; returns the quit message's exit code.
 int RunMessageLoop();
 void ReleaseShell();
-[[noreturn]] void EndProgram(int exitCode);
+// EndProgram and OutOfMemory (runtime/ending.h) are the shell's too, defined beside these.
 [[noreturn]] void ReportFatalError(const char* message, int code);
 
 // The exit code of every fatal error.

@@ -2,9 +2,9 @@
 #pragma once
 #include <windows.h>
 
-#include "shell/shell.h"
+#include "runtime/text.h"
 
 inline bool UseProcessHeap() {
-    Shell().processHeap = GetProcessHeap();
+    UseHeap(GetProcessHeap());
     return true;
 }

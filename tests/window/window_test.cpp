@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/run_directory.h"
 #include "runtime/text.h"
 #include "shell/launcher_window.h"
 #include "shell/shell.h"
@@ -240,7 +241,7 @@ TEST(ShellEnding, ReleaseShellIsSafeToCallTwice) {
     char module[MAX_PATH * 4];
     GetModuleFileNameA(nullptr, module, sizeof module);
     *strrchr(module, '\\') = '\0';
-    EXPECT_STREQ(Shell().runDirectory, module);
+    EXPECT_STREQ(RunDirectory(), module);
     char current[MAX_PATH * 4];
     GetCurrentDirectoryA(sizeof current, current);
     EXPECT_STREQ(current, module);  // and start-up made it the current directory
