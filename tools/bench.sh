@@ -5,7 +5,7 @@
 # and how often it rewrites Game.ini. Prints the machine, its load, and the figures.
 # A maintainers' command, not a test: figures depend on the machine and are never pass or fail.
 # Usage: tools/bench.sh [build-dir] [name=count ...]
-#        counts: starts=100 rounds=10 repaints=200 loads=20 repairs=10 (about 10 minutes)
+#        counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20 (about 6 minutes)
 #        (on a fresh Debian 12 machine as well)
 set -euo pipefail
 began=$(date +%s)
@@ -59,7 +59,7 @@ echo
 wine "$BUILD_DIR/bench_driver.exe" "$bench/game" "$bench/floor/floor.exe" "$bench/repair" \
   "$bench/rewrites.txt" "$bench/progress.txt" "$@" </dev/null >"$bench/figures.txt" 2>"$bench/driver-errors.txt" &
 driver=$!
-tail -n +1 -f --pid="$driver" "$bench/progress.txt" | sed 's/^/[bench] /'
+tail -n +1 -f --pid="$driver" "$bench/progress.txt" | sed -u 's/^/[bench] /'
 if ! wait "$driver"; then
   tr -d '\r' <"$bench/driver-errors.txt" >&2
   exit 1

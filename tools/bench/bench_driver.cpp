@@ -6,12 +6,11 @@
 // Usage: bench_driver.exe GAME_FOLDER FLOOR_EXE REPAIR_FOLDER REWRITE_LOG PROGRESS [name=count ...]
 //   GAME_FOLDER holds launcher.exe and the stand-in Game.exe; REPAIR_FOLDER holds a launcher.exe
 //   and is watched by watch_rewrites.py, which writes REWRITE_LOG; PROGRESS gets a line per step.
-//   Paths may be Unix paths. Counts: starts=100 rounds=10 repaints=200 loads=20 repairs=10
+//   Paths may be Unix paths. Counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20
 // Exits non-zero, printing why, when a run does not behave as a run of the launcher must
 // (no window, paint still pending, no game started, wrong exit code, no repair): its figure
 // would lie.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -32,11 +31,11 @@ constexpr DWORD kLauncherSettleMs = 1000;  // the launcher's wait for the game t
 constexpr DWORD kBusyGameMs = 3000;        // a game that stays busy past that wait
 constexpr DWORD kTimeoutMs = 15000;
 
-int starts = 100;
+int starts = 200;
 int rounds = 10;
 int repaints = 200;
-int loads = 20;
-int repairs = 10;
+int loads = 30;
+int repairs = 20;
 
 // The programs started and not yet ended, so a failure leaves none of them behind.
 std::vector<HANDLE> running;
@@ -297,7 +296,7 @@ void PrintRatioRow(const char* what, const std::vector<double>& launcher, const 
 void PrintFigureRow(const char* what, const std::vector<double>& values, int decimals, const char* unit) {
     double low, high;
     MedianInterval(values, low, high);
-    std::printf("  %-50s %10s   95%%: %.*f-%.*f   middle half: %.*f-%.*f   range: %.*f-%.*f\n", what,
+    std::printf("  %-58s %9s   95%%: %.*f-%.*f   middle half: %.*f-%.*f   range: %.*f-%.*f\n", what,
                 Figure(Median(values), decimals, unit).c_str(), decimals, low, decimals, high, decimals,
                 Quantile(values, 0.25), decimals, Quantile(values, 0.75), decimals,
                 *std::min_element(values.begin(), values.end()), decimals,
@@ -360,62 +359,75 @@ void Place(HWND window, int corner) {
 
 // ---- load game -------------------------------------------------------------------------
 
-// The stand-in Game.exe that the launcher started, ended so the next run starts clean.
-bool EndChildGame(DWORD launcherId) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    bool ended = false;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (entry.th32ParentProcessID != launcherId || _stricmp(entry.szExeFile, "Game.exe") != 0) continue;
-        HANDLE game = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
-        if (game == nullptr) continue;
-        TerminateProcess(game, 0);
-        WaitForSingleObject(game, 5000);
-        CloseHandle(game);
-        ended = true;
-    }
-    CloseHandle(snapshot);
-    return ended;
+// One 载入游戏, split where the game comes in: from the posted click until the game's process
+// exists, from then until the game waits for input (its own start), and the rest until the
+// program has ended. The program runs in a job, whose port tells when the game is created; the
+// stand-in game marks when it enters its message loop. For a game that stays busy past the
+// launcher's wait there is no such mark: its own start is then left at 0 and the rest holds it.
+struct LoadTimes {
+    double total, beforeGame, game, afterGame;
+};
+
+BOOL CALLBACK TakeAnyWindow(HWND window, LPARAM param) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId) return TRUE;
+    search->found = window;
+    return FALSE;
 }
 
-// From the posted click on 载入游戏 to the program's end; the game it started is ended after.
-double LoadGameMs(const std::string& program, const std::string& folder, const std::string& arguments,
-                  const char* className) {
+LoadTimes LoadGame(const std::string& program, const std::string& folder, const std::string& arguments,
+                   const char* className, bool gameMarks) {
     Instance instance;
     instance.Start(program, folder, arguments, className);
     HWND load = GetDlgItem(instance.window, kLoadButtonId);
     if (load == nullptr) Fail("no 载入游戏 button", program);
-    const double before = NowMs();
-    PostMessageA(load, BM_CLICK, 0, 0);
-    if (WaitForSingleObject(instance.info.hProcess, kTimeoutMs) != WAIT_OBJECT_0) Fail("did not end", program);
-    const double ms = NowMs() - before;
-    instance.ExpectExit(0, 0);
-    if (!EndChildGame(instance.info.dwProcessId)) Fail("ended without starting Game.exe", program);
-    return ms;
-}
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    HANDLE port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+    JOBOBJECT_ASSOCIATE_COMPLETION_PORT association = {reinterpret_cast<void*>(1), port};
+    if (job == nullptr || port == nullptr ||
+        !SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &association, sizeof association) ||
+        !AssignProcessToJobObject(job, instance.info.hProcess))
+        Fail("cannot watch the program in a job", program);
 
-// The game's own start: Game.exe started from here as the launcher starts it, until it is idle
-// or the launcher's wait is over.
-double GameStartMs(const std::string& game, const std::string& folder) {
-    std::string commandLine = "\"" + game + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION info = {};
-    const double before = NowMs();
-    if (!CreateProcessA(game.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &info))
-        Fail("cannot start", game);
-    WaitForInputIdle(info.hProcess, kLauncherSettleMs);
-    const double ms = NowMs() - before;
-    TerminateProcess(info.hProcess, 0);
-    WaitForSingleObject(info.hProcess, 5000);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return ms;
+    const double clicked = NowMs();
+    PostMessageA(load, BM_CLICK, 0, 0);
+    DWORD message = 0, gameId = 0;
+    ULONG_PTR key = 0;
+    LPOVERLAPPED detail = nullptr;
+    double created = 0;
+    DWORD createdMicros = 0;
+    while (gameId == 0) {
+        if (!GetQueuedCompletionStatus(port, &message, &key, &detail, kTimeoutMs)) Fail("no game started", program);
+        const DWORD id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail));
+        if (message == JOB_OBJECT_MSG_NEW_PROCESS && id != instance.info.dwProcessId) {
+            created = NowMs();
+            createdMicros = NowMicros();
+            gameId = id;
+        }
+    }
+    HANDLE game = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, gameId);
+    if (game == nullptr) Fail("cannot open the game's process", program);
+    if (WaitForSingleObject(instance.info.hProcess, kTimeoutMs) != WAIT_OBJECT_0) Fail("did not end", program);
+    const double ended = NowMs();
+    instance.ExpectExit(0, 0);
+    double gameMs = 0;
+    if (gameMarks) {
+        WindowSearch search = {gameId, nullptr, nullptr};
+        EnumWindows(TakeAnyWindow, reinterpret_cast<LPARAM>(&search));
+        const DWORD mark = search.found ? static_cast<DWORD>(reinterpret_cast<UINT_PTR>(
+                                              GetPropA(search.found, "game.loop")))
+                                        : 0;
+        if (mark == 0) Fail("the game left no mark of its message loop", program);
+        gameMs = static_cast<double>(static_cast<int>(mark - createdMicros)) / 1000.0;
+    }
+    TerminateProcess(game, 0);
+    WaitForSingleObject(game, 5000);
+    CloseHandle(game);
+    CloseHandle(port);
+    CloseHandle(job);
+    return {ended - clicked, created - clicked, gameMs, ended - created - gameMs};
 }
 
 // ---- repair ----------------------------------------------------------------------------
@@ -601,19 +613,15 @@ int main(int argc, char** argv) {
     // Load game: the launcher, the floor doing the same hand-over, and the game started from
     // here alone, in turn; with a game that is idle at once, then one that stays busy.
     phase = "load game";
-    std::vector<double> load[2], floorLoad[2], gameStart[2];
+    std::vector<LoadTimes> load[2], floorLoad[2];
     const std::string launchArguments = "launch \"" + game + "\"";
     for (int busy = 0; busy < 2; ++busy) {
         SetEnvironmentVariableA("GAME_STUB_BUSY", busy ? std::to_string(kBusyGameMs).c_str() : nullptr);
         for (int i = 0; i < loads; ++i) {
             if (i % 5 == 0) Progress("load game%s %d/%d", busy ? " (busy game)" : "", i, loads);
-            for (int position = 0; position < 3; ++position) {
-                switch (OrderOf(i, position)) {
-                case 0: load[busy].push_back(LoadGameMs(launcher, folder, "", kLauncherClass)); break;
-                case 1: floorLoad[busy].push_back(LoadGameMs(floorExe, folder, launchArguments, kFloorClass)); break;
-                default: gameStart[busy].push_back(GameStartMs(game, folder)); break;
-                }
-            }
+            if (i % 2 == 0) load[busy].push_back(LoadGame(launcher, folder, "", kLauncherClass, !busy));
+            floorLoad[busy].push_back(LoadGame(floorExe, folder, launchArguments, kFloorClass, !busy));
+            if (i % 2 == 1) load[busy].push_back(LoadGame(launcher, folder, "", kLauncherClass, !busy));
         }
     }
     SetEnvironmentVariableA("GAME_STUB_BUSY", nullptr);
@@ -652,11 +660,16 @@ int main(int argc, char** argv) {
                 *std::min_element(roundRatioKept.begin(), roundRatioKept.end()),
                 *std::max_element(roundRatioKept.begin(), roundRatioKept.end()));
     std::printf("load game, click to the program's end (%d each)\n", loads);
-    PrintRatioRow("  game ready at once", load[0], floorLoad[0], 1, "ms");
+    const auto column = [](const std::vector<LoadTimes>& times, double LoadTimes::*part) {
+        std::vector<double> values;
+        for (const LoadTimes& t : times) values.push_back(t.*part);
+        return values;
+    };
+    PrintRatioRow("  game ready at once", column(load[0], &LoadTimes::total), column(floorLoad[0], &LoadTimes::total),
+                  1, "ms");
     char busyLabel[48];
     std::snprintf(busyLabel, sizeof busyLabel, "  game busy for %lu ms", kBusyGameMs);
-    PrintRatioRow(busyLabel, load[1], floorLoad[1], 1, "ms");
-
+    PrintRatioRow(busyLabel, column(load[1], &LoadTimes::total), column(floorLoad[1], &LoadTimes::total), 1, "ms");
     std::printf("\nwhere the start-up of the same-work floor goes (medians of %d, ms)\n", starts);
     double stepSum = 0;
     for (int s = 0; s <= kStepCount; ++s) {
@@ -673,14 +686,20 @@ int main(int argc, char** argv) {
         std::printf("%.2f ms (95%%: %.2f-%.2f)\n", Median(extra), low, high);
     }
 
-    std::printf("\nload game, split (ms)\n");
+    std::printf("\nload game, split where the game comes in\n");
     for (int busy = 0; busy < 2; ++busy) {
         const std::string what = busy ? "busy game: " : "ready game: ";
-        PrintFigureRow((what + "the game's own start, to idle or 1000 ms").c_str(), gameStart[busy], 1, "ms");
-        PrintFigureRow((what + "the launcher's part (the rest of its time)").c_str(),
-                       Differences(load[busy], gameStart[busy]), 1, "ms");
-        PrintFigureRow((what + "the floor's part (the rest of its time)").c_str(), Differences(floorLoad[busy], gameStart[busy]),
-                       1, "ms");
+        const struct {
+            const char* name;
+            double LoadTimes::*part;
+        } parts[] = {{"click until the game's process exists", &LoadTimes::beforeGame},
+                     {"then the game's own start, to its message loop", &LoadTimes::game},
+                     {"then until the program has ended", &LoadTimes::afterGame}};
+        for (const auto& part : parts) {
+            if (busy && part.part == &LoadTimes::game) continue;  // past the launcher's wait
+            PrintFigureRow((what + "launcher, " + part.name).c_str(), column(load[busy], part.part), 1, "ms");
+            PrintFigureRow((what + "floor, " + part.name).c_str(), column(floorLoad[busy], part.part), 1, "ms");
+        }
     }
 
     std::printf("\nrepair, click until handled (%d each)\n", repairs);
@@ -690,7 +709,7 @@ int main(int argc, char** argv) {
         PrintFigureRow((std::string(sizeNames[k]) + ", first repair").c_str(), f.firstMs, 2, "ms");
         PrintFigureRow((std::string(sizeNames[k]) + ", repeated").c_str(), f.againMs, 2, "ms");
         PrintFigureRow((std::string(sizeNames[k]) + ", one read + rewrite from here").c_str(), f.ownRewriteMs, 2, "ms");
-        std::printf("  %-50s first repair %.0f-%.0f, repeated %.0f-%.0f\n",
+        std::printf("  %-58s first repair %.0f-%.0f, repeated %.0f-%.0f\n",
                     (std::string("rewrites of the ") + sizeNames[k]).c_str(),
                     *std::min_element(f.firstRewrites.begin(), f.firstRewrites.end()),
                     *std::max_element(f.firstRewrites.begin(), f.firstRewrites.end()),
@@ -719,7 +738,8 @@ int main(int argc, char** argv) {
         "  window has painted; three windows apart on the screen, repainted in turn\n"
         "load game: from the posted BM_CLICK on button %d to the program's end; floor = a button whose\n"
         "  click starts Game.exe as the launcher does, waits up to %lu ms for it to become idle and ends;\n"
-        "  the game's own start = Game.exe started from here the same way, to the end of that wait\n"
+        "  the launcher and the floor in turn; the game's creation is seen through a job's completion\n"
+        "  port, its message loop by a mark the stand-in Game.exe leaves on its window\n"
         "repair: BM_CLICK on button %d sent to the launcher, until it returns; rewrites counted by\n"
         "  inotify (a close after writing, or a rename onto Game.ini); each sample checks that the\n"
         "  counter sees this process's own two writes\n",
