@@ -56,7 +56,7 @@ echo "load      $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) before the run"
 echo
 # Into files, not a pipe: programs the driver starts hold on to its output handles.
 : >"$bench/progress.txt"
-wine "$BUILD_DIR/bench_driver.exe" "$bench/game" "$bench/floor/floor.exe" "$bench/repair" \
+wine "$BUILD_DIR/bench_driver.exe" "$bench/game" "$bench/floor/floor.exe" "$root/assets" "$bench/repair" \
   "$bench/rewrites.txt" "$bench/progress.txt" "$@" </dev/null >"$bench/figures.txt" 2>"$bench/driver-errors.txt" &
 driver=$!
 tail -n +1 -f --pid="$driver" "$bench/progress.txt" | sed -u 's/^/[bench] /'

@@ -1,9 +1,10 @@
 // Measures the real launcher.exe against its floor programs side by side, from a second Win32
 // process, and prints the figures: start-up to first paint, one full repaint, private memory,
-// how long 载入游戏 takes to hand over to the game, and how long 游戏修复 takes and how often
-// it rewrites Game.ini.
+// how long 载入游戏 takes to hand over to the game, how long 游戏修复 takes and how often it
+// rewrites Game.ini, and what the bytes of launcher.exe are.
 //
-// Usage: bench_driver.exe GAME_FOLDER FLOOR_EXE REPAIR_FOLDER REWRITE_LOG PROGRESS [name=count ...]
+// Usage: bench_driver.exe GAME_FOLDER FLOOR_EXE ASSETS_FOLDER REPAIR_FOLDER REWRITE_LOG PROGRESS
+//                         [name=count ...]
 //   GAME_FOLDER holds launcher.exe and the stand-in Game.exe; REPAIR_FOLDER holds a launcher.exe
 //   and is watched by watch_rewrites.py, which writes REWRITE_LOG; PROGRESS gets a line per step.
 //   Paths may be Unix paths. Counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -513,23 +515,54 @@ void RepairSample(const std::string& launcher, const std::string& folder, size_t
     instance.Close();
 }
 
+// What the bytes of the program file are: its headers and each section's content, the padding
+// that file-aligned sections leave, and how far the file goes beyond its artwork.
+void PrintProgramBytes(const std::string& path, unsigned long long artwork) {
+    const std::string bytes = ReadWholeFile(path);
+    IMAGE_DOS_HEADER dos;
+    IMAGE_NT_HEADERS32 nt;
+    if (bytes.size() < sizeof dos) Fail("not a program file", path);
+    std::memcpy(&dos, bytes.data(), sizeof dos);
+    if (bytes.size() < dos.e_lfanew + sizeof nt) Fail("not a program file", path);
+    std::memcpy(&nt, bytes.data() + dos.e_lfanew, sizeof nt);
+    const size_t sections = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
+    const unsigned long headers = static_cast<unsigned long>(sections) + nt.FileHeader.NumberOfSections * sizeof(IMAGE_SECTION_HEADER);
+    std::printf("\nlauncher.exe: %zu bytes, file alignment %lu; %llu beyond the artwork's %llu\n", bytes.size(),
+                nt.OptionalHeader.FileAlignment, bytes.size() - artwork, artwork);
+    std::printf("  %-9s %9s %9s\n  %-9s %9lu %9lu\n", "section", "content", "in file", "headers", headers,
+                nt.OptionalHeader.SizeOfHeaders);
+    unsigned long long content = headers;
+    for (int i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+        IMAGE_SECTION_HEADER section;
+        std::memcpy(&section, bytes.data() + sections + i * sizeof section, sizeof section);
+        char name[9] = {};
+        std::memcpy(name, section.Name, 8);
+        const unsigned long inFile = section.SizeOfRawData;
+        const unsigned long size = inFile == 0 ? 0 : std::min<unsigned long>(section.Misc.VirtualSize, inFile);
+        content += size;
+        std::printf("  %-9s %9lu %9lu\n", name, size, inFile);
+    }
+    std::printf("  padding of the aligned sections: %llu bytes\n", bytes.size() - content);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 6) {
-        std::fprintf(stderr,
-                     "usage: bench_driver GAME_FOLDER FLOOR_EXE REPAIR_FOLDER REWRITE_LOG PROGRESS [name=count ...]\n");
+    if (argc < 7) {
+        std::fprintf(stderr, "usage: bench_driver GAME_FOLDER FLOOR_EXE ASSETS_FOLDER REPAIR_FOLDER REWRITE_LOG "
+                             "PROGRESS [name=count ...]\n");
         return 2;
     }
     const std::string folder = WindowsPath(argv[1]);
     const std::string launcher = folder + "\\launcher.exe";
     const std::string game = folder + "\\Game.exe";
     const std::string floorExe = WindowsPath(argv[2]);
-    const std::string repairFolder = WindowsPath(argv[3]);
+    const std::string assets = WindowsPath(argv[3]);
+    const std::string repairFolder = WindowsPath(argv[4]);
     const std::string repairLauncher = repairFolder + "\\launcher.exe";
-    RewriteCounter counter{repairFolder, WindowsPath(argv[4])};
-    progress = std::fopen(WindowsPath(argv[5]).c_str(), "w");
-    for (int i = 6; i < argc; ++i) {
+    RewriteCounter counter{repairFolder, WindowsPath(argv[5])};
+    progress = std::fopen(WindowsPath(argv[6]).c_str(), "w");
+    for (int i = 7; i < argc; ++i) {
         const char* value = std::strchr(argv[i], '=');
         const int count = value ? std::atoi(value + 1) : 0;
         if (count < 1) Fail("bad count", argv[i]);
@@ -717,8 +750,7 @@ int main(int argc, char** argv) {
                     *std::max_element(f.againRewrites.begin(), f.againRewrites.end()));
     }
 
-    const double launcherSize = static_cast<double>(FileSize(launcher));
-    std::printf("\nlauncher.exe: %.0f bytes\n", launcherSize);
+    PrintProgramBytes(launcher, FileSize(assets + "\\background.bmp") + FileSize(assets + "\\launcher.ico"));
     std::printf("load average (1 min):");
     for (const auto& note : loadNotes) std::printf(" %s %.2f;", note.first.c_str(), note.second);
     std::printf("\n");
