@@ -5,7 +5,7 @@
 # and how often it rewrites Game.ini. Prints the machine, its load, and the figures.
 # A maintainers' command, not a test: figures depend on the machine and are never pass or fail.
 # Usage: tools/bench.sh [build-dir] [name=count ...]
-#        counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20 (about 6 minutes)
+#        counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20 (3-4 minutes)
 #        (on a fresh Debian 12 machine as well)
 set -euo pipefail
 began=$(date +%s)
