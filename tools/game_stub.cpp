@@ -5,6 +5,7 @@
 //                          path, one a line, to that file
 // GAME_STUB_BUSY=<ms>      stay busy that long before taking any input (a game that is slow
 //                          to become idle)
+// Its window carries the property "game.loop": the moment it entered its message loop.
 #include <windows.h>
 
 #include <cstdio>
@@ -61,6 +62,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Game", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 320, 200, nullptr, nullptr, instance, nullptr);
     ShowWindow(window, show);
+    // For the benchmark: when the game is about to wait for input, on the clock of the
+    // performance counter (microseconds, modulo 2^32).
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    SetPropA(window, "game.loop",
+             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(counter.QuadPart * 1000000 / frequency.QuadPart)));
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

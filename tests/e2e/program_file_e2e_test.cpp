@@ -97,6 +97,21 @@ TEST_F(ProgramFile, CarriesTheIconSetAndPictureInTheNeutralLanguageAndNoManifest
     FreeLibrary(module);
 }
 
+// The program is its artwork plus a small budget for code, tables, headers and the padding of
+// file-aligned sections; the sections lie in the file as in memory, so Wine maps the artwork.
+TEST_F(ProgramFile, StaysWithinItsSizeBudgetWithTheArtworkMapped) {
+    constexpr unsigned kBudgetBeyondArtwork = 52 * 1024;
+    const std::string assets = ProgramFromEnvironment("ASSETS_DIR");
+    const size_t artwork =
+        ReadWholeFile(assets + "\\background.bmp").size() + ReadWholeFile(assets + "\\launcher.ico").size();
+    ASSERT_GT(artwork, 1000000u);
+    EXPECT_LE(bytes_.size(), artwork + kBudgetBeyondArtwork)
+        << bytes_.size() - artwork << " bytes beyond the artwork";
+    const IMAGE_NT_HEADERS32* nt = Headers();
+    EXPECT_EQ(nt->OptionalHeader.FileAlignment, 4096u);
+    EXPECT_EQ(nt->OptionalHeader.SectionAlignment, 4096u);
+}
+
 TEST_F(ProgramFile, HasTheVersionBlockInSimplifiedChinese) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeA(path_.c_str(), &handle);

@@ -1,35 +1,74 @@
-// The least a Win32 program must do to show a window like the launcher's: the yardstick the
-// benchmark holds the launcher against. Built with the launcher's own compile and link flags.
+// The yardsticks the benchmark holds the launcher against: programs that do as little as a
+// window like the launcher's can do, or exactly the launcher's work done the most direct way.
+// Built with the launcher's own compile and link flags and carrying its resources, so the
+// program files are mapped alike; compiled to code page 936 like the launcher's texts.
 //
-// floor.exe                   registers a class, creates a 545 x 321 window and paints it
-//                             with one solid fill
-// floor.exe stretch PICTURE   paints each time with one bare StretchBlt of the 24-bit bitmap
-//                             file PICTURE onto the whole client area, in the stretch mode the
-//                             launcher picks; the device bitmap is made once, before the window
-//                             shows, and kept selected in a memory DC
-// floor.exe launch GAME       also has a button with the id of 载入游戏: its click starts GAME
-//                             as the launcher starts Game.exe, waits as long as the launcher
-//                             waits for it to become idle, and ends
+// floor.exe                 bare window: registers a class, creates a 545 x 321 window with an
+//                           ASCII caption and paints it with one solid fill, every time
+// floor.exe launch GAME     the bare window with a button of the id of 载入游戏 whose click
+//                           starts GAME as the launcher starts Game.exe, waits as long as the
+//                           launcher waits for it to become idle, and ends
+// floor.exe work            the launcher's start-up work, each step the most direct call:
+//                           OleInitialize, the code page 936 caption, the big and small icon
+//                           from the icon group DEFAULT_ICON, the three buttons with their
+//                           captions, places, ids and font, and at the first paint one stretch
+//                           of the built-in picture into a client-size copy that is kept; every
+//                           paint copies its update region from that copy
+//
+// Each step's end is left on the window as a property (microseconds of the performance
+// counter, modulo 2^32), so the driver can tell where the start-up time goes.
+#include <ole2.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The launcher window's size and styles, so both have the same frame and client area.
+// The launcher window's size and styles, so all have the same frame and client area.
 constexpr int kWidth = 545;
 constexpr int kHeight = 321;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-
-HDC pictureDc = nullptr;
-int pictureWidth = 0;
-int pictureHeight = 0;
-int stretchMode = COLORONCOLOR;
-const char* gamePath = nullptr;
+constexpr DWORD kButtonStyle =
+    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_MULTILINE | BS_CENTER | BS_VCENTER | BS_PUSHBUTTON;
 constexpr int kLoadButtonId = 100;
 constexpr DWORD kSettleMilliseconds = 1000;
+
+struct Button {
+    const char* caption;
+    int id, top;
+};
+// The launcher's buttons in its creation order, at its places.
+constexpr Button kButtons[] = {{"载入游戏", 100, 64}, {"游戏修复（打不开）", 110, 208}, {"关于", 120, 136}};
+
+bool work = false;
+const char* gamePath = nullptr;
+HDC keptDc = nullptr;
+bool firstPaint = true;
+
+// The step marks: set once the window exists, the earlier ones kept until then.
+struct Mark {
+    const char* name;
+    DWORD micros;
+};
+Mark marks[12];
+int markCount = 0;
+
+DWORD NowMicros() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<DWORD>(counter.QuadPart * 1000000 / frequency.QuadPart);
+}
+
+void MarkStep(const char* name) {
+    if (markCount < static_cast<int>(sizeof marks / sizeof marks[0])) marks[markCount++] = {name, NowMicros()};
+}
+
+void PublishMarks(HWND window) {
+    for (int i = 0; i < markCount; ++i)
+        SetPropA(window, marks[i].name, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(marks[i].micros)));
+}
 
 // What 载入游戏 must do at the least: start the game, give it the launcher's moment, end.
 void LoadGame() {
@@ -48,69 +87,74 @@ void LoadGame() {
     ExitProcess(0);
 }
 
-// Reads the whole bitmap file and makes the device bitmap once; false when it cannot.
-bool LoadPicture(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const DWORD size = GetFileSize(file, nullptr);
-    BYTE* bytes = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, size));
-    DWORD read = 0;
-    const bool whole = bytes != nullptr && ReadFile(file, bytes, size, &read, nullptr) && read == size;
-    CloseHandle(file);
-    if (!whole || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return false;
+// The kept client-size copy of the picture, stretched once from the built-in bitmap file.
+void MakeKeptCopy(HDC dc, int width, int height) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    const BYTE* file =
+        static_cast<const BYTE*>(LockResource(LoadResource(module, FindResourceA(module, "BACKGROUND", RT_RCDATA))));
+    if (file == nullptr) ExitProcess(3);
     BITMAPFILEHEADER fileHeader;
-    std::memcpy(&fileHeader, bytes, sizeof fileHeader);
-    const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(bytes + sizeof fileHeader);
-    if (fileHeader.bfType != 0x4D42 || fileHeader.bfOffBits >= size) return false;
+    std::memcpy(&fileHeader, file, sizeof fileHeader);
+    const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(file + sizeof fileHeader);
+    keptDc = CreateCompatibleDC(dc);
+    SelectObject(keptDc, CreateCompatibleBitmap(dc, width, height));
+    SetStretchBltMode(keptDc, GetDeviceCaps(dc, BITSPIXEL) > 16 ? HALFTONE : COLORONCOLOR);
+    SetBrushOrgEx(keptDc, 0, 0, nullptr);
+    StretchDIBits(keptDc, 0, 0, width, height, 0, 0, info->bmiHeader.biWidth, info->bmiHeader.biHeight,
+                  file + fileHeader.bfOffBits, info, DIB_RGB_COLORS, SRCCOPY);
+}
 
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bytes + fileHeader.bfOffBits, info,
-                                    DIB_RGB_COLORS);
-    // The same rule as the launcher's: HALFTONE above 16 bits per pixel.
-    stretchMode = GetDeviceCaps(screen, BITSPIXEL) > 16 ? HALFTONE : COLORONCOLOR;
-    pictureDc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    pictureWidth = info->bmiHeader.biWidth;
-    pictureHeight = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
-    HeapFree(GetProcessHeap(), 0, bytes);
-    if (bitmap == nullptr || pictureDc == nullptr) return false;
-    SelectObject(pictureDc, bitmap);
-    return true;
+void Paint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    const bool first = firstPaint;
+    firstPaint = false;
+    if (first) MarkStep("floor.paint");
+    if (work) {
+        if (keptDc == nullptr) {
+            RECT client;
+            GetClientRect(window, &client);
+            MakeKeptCopy(dc, client.right, client.bottom);
+            if (first) MarkStep("floor.stretch");
+        }
+        const RECT& r = paint.rcPaint;
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, keptDc, r.left, r.top, SRCCOPY);
+    } else {
+        FillRect(dc, &paint.rcPaint, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    }
+    if (first) {
+        MarkStep("floor.painted");
+        PublishMarks(window);
+    }
+    EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT client;
-        GetClientRect(window, &client);
-        if (pictureDc != nullptr) {
-            SetStretchBltMode(dc, stretchMode);
-            SetBrushOrgEx(dc, 0, 0, nullptr);
-            StretchBlt(dc, 0, 0, client.right, client.bottom, pictureDc, 0, 0, pictureWidth, pictureHeight,
-                       SRCCOPY);
-        } else {
-            FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-        }
-        EndPaint(window, &paint);
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
         return 0;
-    }
-    if (message == WM_COMMAND && LOWORD(wParam) == kLoadButtonId && HIWORD(wParam) == BN_CLICKED) {
-        LoadGame();
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kLoadButtonId && HIWORD(wParam) == BN_CLICKED && gamePath != nullptr) LoadGame();
         return 0;
-    }
-    if (message == WM_DESTROY) {
+    case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
     }
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    if (__argc >= 3 && std::strcmp(__argv[1], "stretch") == 0 && !LoadPicture(__argv[2])) return 3;
+    MarkStep("floor.entry");
+    if (__argc >= 2 && std::strcmp(__argv[1], "work") == 0) work = true;
     if (__argc >= 3 && std::strcmp(__argv[1], "launch") == 0) gamePath = __argv[2];
+    if (work) {
+        OleInitialize(nullptr);
+        MarkStep("floor.ole");
+    }
 
     WNDCLASSA windowClass = {};
     windowClass.style = kClassStyle;
@@ -123,17 +167,37 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // Where the launcher sits: centred on the screen.
     const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "floor", kStyle, x, y, kWidth, kHeight, nullptr,
-                                  nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, work ? "RPG岚翎登陆器—测试v1.0版" : "floor", kStyle,
+                                  x, y, kWidth, kHeight, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 2;
-    if (gamePath != nullptr)
+    MarkStep("floor.window");
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (work) {
+        HANDLE big = LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, 32, 32, 0);
+        HANDLE small = LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, 16, 16, 0);
+        if (big == nullptr || small == nullptr) return 3;
+        SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+        SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+        MarkStep("floor.icons");
+        for (const Button& button : kButtons) {
+            HWND control = CreateWindowExA(0, "BUTTON", button.caption, kButtonStyle, 24, button.top, 96, 40, window,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), instance,
+                                           nullptr);
+            if (control == nullptr) return 2;
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
+        MarkStep("floor.buttons");
+    } else if (gamePath != nullptr) {
         CreateWindowExA(0, "BUTTON", "load", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 24, 64, 96, 40, window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLoadButtonId)), instance, nullptr);
+    }
     ShowWindow(window, SW_SHOW);
+    MarkStep("floor.shown");
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    if (work) OleUninitialize();
     return static_cast<int>(msg.wParam);
 }
