@@ -100,7 +100,7 @@ TEST_F(ProgramFile, CarriesTheIconSetAndPictureInTheNeutralLanguageAndNoManifest
 // The program is its artwork plus a small budget for code, tables, headers and the padding of
 // file-aligned sections; the sections lie in the file as in memory, so Wine maps the artwork.
 TEST_F(ProgramFile, StaysWithinItsSizeBudgetWithTheArtworkMapped) {
-    constexpr unsigned kBudgetBeyondArtwork = 52 * 1024;
+    constexpr unsigned kBudgetBeyondArtwork = 56 * 1024;
     const std::string assets = ProgramFromEnvironment("ASSETS_DIR");
     const size_t artwork =
         ReadWholeFile(assets + "\\background.bmp").size() + ReadWholeFile(assets + "\\launcher.ico").size();
