@@ -7,71 +7,9 @@
 
 namespace {
 
-constexpr WORD kBitmapFileType = 0x4D42;  // "BM"
-constexpr DWORD kIconFormatVersion = 0x00030000;
-
-#pragma pack(push, 2)
-struct IconGroupHeader {
-    WORD reserved;
-    WORD type;
-    WORD count;
-};
-struct IconGroupEntry {
-    BYTE width;
-    BYTE height;
-    BYTE colourCount;
-    BYTE reserved;
-    WORD planes;
-    WORD bitCount;
-    DWORD bytesInResource;
-    WORD id;
-};
-#pragma pack(pop)
-
-// The bytes of a built-in resource, or null.
-const void* ResourceBytes(const char* name, const char* type, DWORD* size) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, name, type);
-    if (found == nullptr) return nullptr;
-    HGLOBAL loaded = LoadResource(module, found);
-    if (loaded == nullptr) return nullptr;
-    *size = SizeofResource(module, found);
-    return LockResource(loaded);
-}
-
 bool ModifierHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
-
-bool DecodeBitmapFile(const void* file, unsigned int size, DecodedPicture& picture) {
-    if (file == nullptr || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return false;
-    const BYTE* bytes = static_cast<const BYTE*>(file);
-    BITMAPFILEHEADER fileHeader;
-    BITMAPINFOHEADER infoHeader;
-    CopyMemory(&fileHeader, bytes, sizeof fileHeader);
-    CopyMemory(&infoHeader, bytes + sizeof fileHeader, sizeof infoHeader);
-    if (fileHeader.bfType != kBitmapFileType || infoHeader.biSize < sizeof(BITMAPINFOHEADER)) return false;
-    if (infoHeader.biPlanes != 1 || infoHeader.biBitCount != 24 || infoHeader.biCompression != BI_RGB)
-        return false;
-    // Widened before the sign is dropped: the smallest height has no positive in 32 bits.
-    const long long width = infoHeader.biWidth;
-    const long long height = infoHeader.biHeight < 0 ? -static_cast<long long>(infoHeader.biHeight)
-                                                     : infoHeader.biHeight;
-    if (width <= 0 || height <= 0 || width > 0x4000 || height > 0x4000) return false;
-    const unsigned long stride = ((static_cast<unsigned long>(width) * 24 + 31) / 32) * 4;
-    const unsigned long pixelBytes = stride * static_cast<unsigned long>(height);
-    // Header and pixels must lie in the file, the pixels behind the header; compared by
-    // subtraction, so a huge header size cannot wrap the sum around to a small one.
-    const DWORD headerRoom = fileHeader.bfOffBits - sizeof fileHeader;
-    if (fileHeader.bfOffBits < sizeof fileHeader || fileHeader.bfOffBits > size || headerRoom < infoHeader.biSize ||
-        size - fileHeader.bfOffBits < pixelBytes)
-        return false;
-    picture.info = reinterpret_cast<const BITMAPINFO*>(bytes + sizeof fileHeader);
-    picture.bits = bytes + fileHeader.bfOffBits;
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    return true;
-}
 
 bool LauncherWindow::Create() {
     const HINSTANCE module = GetModuleHandleA(nullptr);
@@ -110,39 +48,9 @@ bool LauncherWindow::Create() {
 }
 
 void LauncherWindow::SetIcons() {
-    DWORD groupSize = 0;
-    const BYTE* group = static_cast<const BYTE*>(ResourceBytes(kTexts.iconResource, RT_GROUP_ICON, &groupSize));
-    if (group == nullptr || groupSize < sizeof(IconGroupHeader)) return;
-    IconGroupHeader header;
-    CopyMemory(&header, group, sizeof header);
-    constexpr int kMaxEntries = 32;
-    int count = header.count;
-    if (count > kMaxEntries) count = kMaxEntries;
-    if (sizeof header + count * sizeof(IconGroupEntry) > groupSize) return;
-    IconGroupEntry entries[kMaxEntries];
-    IconEntryInfo infos[kMaxEntries];
-    for (int i = 0; i < count; ++i) {
-        CopyMemory(&entries[i], group + sizeof header + i * sizeof(IconGroupEntry), sizeof(IconGroupEntry));
-        infos[i] = {entries[i].width == 0 ? 256 : entries[i].width, entries[i].colourCount};
-    }
-
-    auto makeIcon = [&](int width) -> HICON {
-        const int chosen = ChooseIconEntry(infos, count, width);
-        if (chosen < 0) return nullptr;
-        DWORD size = 0;
-        const BYTE* image = static_cast<const BYTE*>(
-            ResourceBytes(MAKEINTRESOURCEA(entries[chosen].id), RT_ICON, &size));
-        if (image == nullptr || size < sizeof(BITMAPINFOHEADER)) return nullptr;
-        BITMAPINFOHEADER imageHeader;
-        CopyMemory(&imageHeader, image, sizeof imageHeader);
-        // The image's own width and half its stored height (colour bits above the mask).
-        return CreateIconFromResourceEx(const_cast<BYTE*>(image), size, TRUE, kIconFormatVersion,
-                                        imageHeader.biWidth, imageHeader.biHeight / 2, LR_DEFAULTCOLOR);
-    };
-    bigIcon_ = makeIcon(32);
-    smallIcon_ = makeIcon(16);
-    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    if (!icons_.Load()) return;
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_.Big()));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons_.Small()));
 }
 
 LRESULT CALLBACK LauncherWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -176,7 +84,7 @@ LRESULT LauncherWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_DISPLAYCHANGE:
         // Another colour depth may want another stretch mode: stretch again at the next paint.
-        DropScaledPicture();
+        background_.DropStretched();
         InvalidateRect(window_, nullptr, FALSE);
         return DefWindowProcA(window_, message, wParam, lParam);
     case WM_NCDESTROY: {
@@ -205,64 +113,12 @@ void LauncherWindow::OnPaint() {
     EndPaint(window_, &paint);
 }
 
-bool LauncherWindow::EnsureScaledPicture(HDC dc, int width, int height) {
-    if (scaledDc_ != nullptr && scaledWidth_ == width && scaledHeight_ == height) return true;
-    DropScaledPicture();
-    if (picture_.info == nullptr) {
-        DWORD size = 0;
-        const void* file = ResourceBytes(kTexts.backgroundResource, RT_RCDATA, &size);
-        DecodedPicture decoded;
-        if (!DecodeBitmapFile(file, size, decoded)) return false;  // tried again at the next paint
-        picture_ = decoded;
-    }
-    // Stretched straight from the built-in bits: no full-size copy of the picture is made.
-    HDC targetDc = CreateCompatibleDC(dc);
-    HBITMAP target = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ targetOriginal = nullptr;
-    bool stretched = false;
-    if (targetDc != nullptr && target != nullptr) {
-        targetOriginal = SelectObject(targetDc, target);
-        DEVMODEA mode = {};
-        mode.dmSize = sizeof mode;
-        const int depth =
-            EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? static_cast<int>(mode.dmBitsPerPel) : 0;
-        SetStretchBltMode(targetDc, ChooseStretchMode(depth));
-        SetBrushOrgEx(targetDc, 0, 0, nullptr);  // HALFTONE needs the brush origin reset
-        stretched = StretchDIBits(targetDc, 0, 0, width, height, 0, 0, picture_.width, picture_.height,
-                                  picture_.bits, picture_.info, DIB_RGB_COLORS, SRCCOPY) != 0;
-    }
-    if (!stretched) {
-        if (targetOriginal != nullptr) SelectObject(targetDc, targetOriginal);
-        if (targetDc != nullptr) DeleteDC(targetDc);
-        if (target != nullptr) DeleteObject(target);
-        return false;
-    }
-    scaledDc_ = targetDc;
-    scaledBitmap_ = target;
-    scaledDcOriginal_ = targetOriginal;
-    scaledWidth_ = width;
-    scaledHeight_ = height;
-    return true;
-}
-
-void LauncherWindow::DropScaledPicture() {
-    if (scaledDc_ == nullptr) return;
-    SelectObject(scaledDc_, scaledDcOriginal_);
-    DeleteDC(scaledDc_);
-    DeleteObject(scaledBitmap_);
-    scaledDc_ = nullptr;
-    scaledBitmap_ = nullptr;
-    scaledDcOriginal_ = nullptr;
-    scaledWidth_ = scaledHeight_ = 0;
-}
-
 void LauncherWindow::PaintContent(HDC dc, const RECT& client, const RECT& clip) {
     const int width = client.right - client.left, height = client.bottom - client.top;
-    if (width > 0 && height > 0 && EnsureScaledPicture(dc, width, height)) {
-        if (BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, scaledDc_,
-                   clip.left - client.left, clip.top - client.top, SRCCOPY))
-            return;
-    }
+    HDC stretched = width > 0 && height > 0 ? background_.Stretched(dc, width, height) : nullptr;
+    if (stretched != nullptr && BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
+                                       stretched, clip.left - client.left, clip.top - client.top, SRCCOPY))
+        return;
     FillRect(dc, &clip, GetSysColorBrush(COLOR_BTNFACE));
 }
 
@@ -370,11 +226,8 @@ void LauncherWindow::RunAction(const CommandButton& button, UINT code) {
 void LauncherWindow::OnNcDestroy() {
     if (Shell().loopStarted) PostQuitMessage(0);
     for (CommandButton& button : buttons_) button.Release();
-    if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
-    if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
-    bigIcon_ = smallIcon_ = nullptr;
-    DropScaledPicture();
-    picture_ = DecodedPicture();
+    icons_.Release();
+    background_.Release();
     focusAtDeactivation_ = nullptr;
     window_ = nullptr;
 }

@@ -2,7 +2,9 @@
 #pragma once
 #include <windows.h>
 
+#include "shell/background_picture.h"
 #include "shell/command_button.h"
+#include "shell/window_icons.h"
 
 struct WindowSettings {
     int width;
@@ -18,17 +20,6 @@ constexpr WindowSettings kWindowSettings = {
     0,
     CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
 };
-
-// The background picture as decoded from its built-in bitmap file.
-struct DecodedPicture {
-    const BITMAPINFO* info = nullptr;
-    const void* bits = nullptr;
-    int width = 0;
-    int height = 0;
-};
-
-// Reads a 24-bit bitmap file held in memory; false when it is not one that can be drawn.
-bool DecodeBitmapFile(const void* file, unsigned int size, DecodedPicture& picture);
 
 class LauncherWindow {
 public:
@@ -52,23 +43,13 @@ private:
     void OnNcDestroy();
 
     void SetIcons();
-    // The picture stretched once to the client area's size, kept in a memory DC, so a
-    // repaint copies only what is to be painted; false when the picture cannot be had.
-    bool EnsureScaledPicture(HDC dc, int width, int height);
-    void DropScaledPicture();
     void MoveFocus(bool forward);
     // The buttons in focus order; returns how many take part.
     int FocusOrder(HWND order[kButtonCount]) const;
 
     HWND window_ = nullptr;
     CommandButton buttons_[kButtonCount];
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
-    DecodedPicture picture_;
-    HDC scaledDc_ = nullptr;
-    HBITMAP scaledBitmap_ = nullptr;
-    HGDIOBJ scaledDcOriginal_ = nullptr;
-    int scaledWidth_ = 0;
-    int scaledHeight_ = 0;
+    WindowIcons icons_;
+    BackgroundPicture background_;
     HWND focusAtDeactivation_ = nullptr;
 };

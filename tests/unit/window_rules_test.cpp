@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/launcher_window.h"
+#include "shell/background_picture.h"
 #include "shell/window_rules.h"
 
 namespace {
