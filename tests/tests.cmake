@@ -97,7 +97,7 @@ add_test(NAME layers COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-layers.p
 # list leaves unsaid, each entry there with its reason; a suppression that no longer matches
 # anything is reported too.
 find_program(CPPCHECK cppcheck REQUIRED)
-add_test(NAME static_analysis COMMAND ${CPPCHECK} --quiet --error-exitcode=1 --std=c++17 --language=c++
+add_test(NAME static_analysis COMMAND ${CPPCHECK} --quiet --error-exitcode=1 --std=c++20 --language=c++
   --platform=win32A --library=windows --enable=warning,style,performance,portability,information
   --suppressions-list=tools/cppcheck-suppressions.txt -I src src
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

@@ -128,8 +128,10 @@ TEST(SideBySide, TenLaunchersEachRepairOnlyTheirOwnFolder) {
     }
     for (int i = 0; i < kCount; ++i) {
         const std::string ini = ReadWholeFile(folders[i] + "\\Game.ini");
-        EXPECT_EQ(ini.find("[Save]\r\nSlot=" + std::to_string(i) + "\r\n[Game]\r\nLibrary=RGSS103J.dll\r\n"), 0u)
-            << i << ": " << ini;
+        // Built from a std::string first: GCC 12 in C++20 warns falsely (-Wrestrict) of a literal + std::string.
+        const std::string expected =
+            std::string("[Save]\r\nSlot=") + std::to_string(i) + "\r\n[Game]\r\nLibrary=RGSS103J.dll\r\n";
+        EXPECT_EQ(ini.find(expected), 0u) << i << ": " << ini;
         EXPECT_EQ(ini.find("Slot=", ini.find("Slot=") + 1), std::string::npos) << i;
         PostKey(launchers[i].window, VK_ESCAPE);
     }
