@@ -49,6 +49,10 @@ add_executable(refusing_host WIN32 tests/hosts/refusing_host.cpp $<TARGET_OBJECT
 target_link_libraries(refusing_host PRIVATE launcher_core)
 target_link_options(refusing_host PRIVATE -static)
 
+# Keeps each prefix's desktop open for the whole run (tools/test.sh starts it before ctest).
+add_executable(desktop_keeper tools/desktop_keeper.cpp)
+target_link_options(desktop_keeper PRIVATE -static)
+
 # End to end: the real launcher.exe in scratch game folders.
 launcher_test_exe(e2e_tests tests/e2e/driver.cpp tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp

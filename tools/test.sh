@@ -24,6 +24,17 @@ unprivileged=$(unprivileged_area "$BUILD_DIR")
 prepare_unprivileged "$unprivileged"
 export LAUNCHER_UNPRIVILEGED=$unprivileged
 
+# Starts the keeper $1 of the desktop of prefix $2 (the current WINEPREFIX), detached from
+# the test runner's output, and waits, bounded, until the desktop is there.
+keep_desktop() {
+  local keeper=$1 ready=$2/.desktop-ready
+  rm -f "$ready"
+  wine "$keeper" "Z:$ready" </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 100); do [ -f "$ready" ] && return 0; sleep 0.1; done
+  echo "the desktop of $2 did not start" >&2
+  return 1
+}
+
 stop_wine() {
   for prefix in "$main_prefix" "$small_prefix" "$wow64_prefix"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
   as_unprivileged "$unprivileged" wineserver -k 2>/dev/null || true
@@ -44,9 +55,16 @@ for entry in "$main_display=$main_prefix" "$small_display=$small_prefix" "$wow64
   # pipes would keep it waiting after every test had ended.
   DISPLAY=$display WINEPREFIX=$prefix wineserver -p
   DISPLAY=$display WINEPREFIX=$prefix wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # The desktop's process too, held open until stop_wine: Wine would otherwise start it for
+  # the first test that shows a window, with that test's output, and end and restart it
+  # between tests.
+  DISPLAY=$display WINEPREFIX=$prefix keep_desktop "$BUILD_DIR/desktop_keeper.exe" "$prefix"
 done
 as_unprivileged "$unprivileged" wineserver -p
 as_unprivileged "$unprivileged" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# The account may not reach the build folder: its keeper runs from its own area.
+install -m 755 "$BUILD_DIR/desktop_keeper.exe" "$unprivileged/desktop_keeper.exe"
+as_unprivileged "$unprivileged" bash -c "$(declare -f keep_desktop); keep_desktop '$unprivileged/desktop_keeper.exe' '$unprivileged/wineprefix'"
 
 echo "[test] running the tests"
 cd "$BUILD_DIR"

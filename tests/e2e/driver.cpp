@@ -300,14 +300,55 @@ void TypeKeys(std::initializer_list<WORD> modifiers, WORD key) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-bool BringToFront(HWND window) {
+namespace {
+
+bool WaitUntilForeground(HWND window, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     do {
-        SetForegroundWindow(window);
         if (GetForegroundWindow() == window) return true;
         Sleep(20);
-    } while (GetTickCount() - start < 3000);
+    } while (GetTickCount() - start < timeoutMs);
     return false;
+}
+
+// The window that holds the foreground, by class, caption and program, for a failure message.
+std::string Describe(HWND window) {
+    if (window == nullptr) return "no window";
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    std::string program = "?";
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot != INVALID_HANDLE_VALUE) {
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+            if (entry.th32ProcessID == processId) program = entry.szExeFile;
+        }
+        CloseHandle(snapshot);
+    }
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(window));
+    return std::string(handle) + " class \"" + ClassOf(window) + "\" caption \"" + TextOf(window) + "\" of " +
+           program + " (process " + std::to_string(processId) + ")";
+}
+
+}  // namespace
+
+::testing::AssertionResult BringToFront(HWND window) {
+    SetForegroundWindow(window);
+    if (WaitUntilForeground(window, 1500)) return ::testing::AssertionSuccess();
+    // Wine takes the foreground back for a window whose program is told that the X focus went
+    // to it; a real click on the caption moves the X focus itself, as a user would.
+    RECT frame;
+    GetWindowRect(window, &frame);
+    POINT clientTop = {0, 0};
+    ClientToScreen(window, &clientTop);
+    const POINT caption = {(frame.left + frame.right) / 2, (frame.top + clientTop.y) / 2};
+    if (GetAncestor(WindowFromPoint(caption), GA_ROOT) == window) MouseDrag(caption, caption);
+    SetForegroundWindow(window);
+    if (WaitUntilForeground(window, 1500)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the foreground stayed with " << Describe(GetForegroundWindow())
+                                         << ", not " << Describe(window);
 }
 
 void Settle(DWORD ms) { Sleep(ms); }

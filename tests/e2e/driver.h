@@ -1,6 +1,7 @@
 // Drives the real launcher.exe from this second process: scratch game folders, starting
 // and ending, finding windows, reading what a user would see, sending keys and clicks.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
@@ -91,7 +92,8 @@ bool SendBounded(HWND target, UINT message, WPARAM wParam, LPARAM lParam, DWORD 
 void PostKey(HWND target, WORD key);
 // Real key presses through the system, with modifiers held, to the foreground window.
 void TypeKeys(std::initializer_list<WORD> modifiers, WORD key);
-bool BringToFront(HWND window);
+// Makes window the foreground window, or says which window kept the foreground.
+::testing::AssertionResult BringToFront(HWND window);
 // Real mouse input through the system: press over one point, release over another.
 void MouseDrag(POINT press, POINT release);
 // A real click in the middle of window.
