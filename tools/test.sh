@@ -19,6 +19,14 @@ if [ ! -f "$small_prefix/.launcher-ready" ]; then
 fi
 (prepare_prefix "$wow64_prefix" win64)
 
+# Drive R: leads to the drive-root test's scratch folder, mapped before any test runs: the test
+# maps it itself only when it is missing, since running Unix programs from a test's driver
+# can leave Wine unwilling to give that process the foreground.
+mkdir -p "$BUILD_DIR/scratch/drive-root"
+for prefix in "$main_prefix" "$small_prefix" "$wow64_prefix"; do
+  ln -sfn "$BUILD_DIR/scratch/drive-root" "$prefix/dosdevices/r:"
+done
+
 # The repair's read-only cases run as an account without root rights, with a prefix of its own.
 unprivileged=$(unprivileged_area "$BUILD_DIR")
 prepare_unprivileged "$unprivileged"

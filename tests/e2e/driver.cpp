@@ -139,11 +139,17 @@ TestDrive::TestDrive(char letter, const std::string& relative) : letter_(letter)
     for (char& c : target) {
         if (c == '\\') c = '/';
     }
-    link_ = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter | 0x20) + ":";
     // A mark written through the folder's own path shows when the drive leads there.
     WriteWholeFile(folder_ + "\\drive.mark", "mark");
-    ready_ = RunUnix("/bin/ln", "-sfn " + Quoted(target) + " " + Quoted(link_),
-                     [](const std::string& root) { return FileExists(root + "\\drive.mark"); }, Root());
+    // The test command maps the drive before the tests start: running Unix programs from the
+    // driver can leave Wine unwilling to give this process the foreground. Only a drive that
+    // is not there yet is mapped here, and then unmapped again at the end.
+    ready_ = FileExists(Root() + "\\drive.mark");
+    if (!ready_) {
+        link_ = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter | 0x20) + ":";
+        ready_ = RunUnix("/bin/ln", "-sfn " + Quoted(target) + " " + Quoted(link_),
+                         [](const std::string& root) { return FileExists(root + "\\drive.mark"); }, Root());
+    }
     DeleteFileA((folder_ + "\\drive.mark").c_str());
 }
 
