@@ -149,15 +149,6 @@ TEST_F(Buttons, SwitchingAwayAndBackKeepsTheFocusedButton) {
 
 namespace {
 
-bool WaitForForeground(HWND window, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        if (GetForegroundWindow() == window) return true;
-        Sleep(20);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
-}
-
 TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
     ASSERT_TRUE(BringToFront(launcher_.window));
     ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));

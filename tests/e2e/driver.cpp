@@ -306,9 +306,7 @@ void TypeKeys(std::initializer_list<WORD> modifiers, WORD key) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-namespace {
-
-bool WaitUntilForeground(HWND window, DWORD timeoutMs) {
+bool WaitForForeground(HWND window, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     do {
         if (GetForegroundWindow() == window) return true;
@@ -316,6 +314,8 @@ bool WaitUntilForeground(HWND window, DWORD timeoutMs) {
     } while (GetTickCount() - start < timeoutMs);
     return false;
 }
+
+namespace {
 
 // The window that holds the foreground, by class, caption and program, for a failure message.
 std::string Describe(HWND window) {
@@ -342,7 +342,7 @@ std::string Describe(HWND window) {
 
 ::testing::AssertionResult BringToFront(HWND window) {
     SetForegroundWindow(window);
-    if (WaitUntilForeground(window, 1500)) return ::testing::AssertionSuccess();
+    if (WaitForForeground(window, 1500)) return ::testing::AssertionSuccess();
     // Wine takes the foreground back for a window whose program is told that the X focus went
     // to it; a real click on the caption moves the X focus itself, as a user would.
     RECT frame;
@@ -352,7 +352,7 @@ std::string Describe(HWND window) {
     const POINT caption = {(frame.left + frame.right) / 2, (frame.top + clientTop.y) / 2};
     if (GetAncestor(WindowFromPoint(caption), GA_ROOT) == window) MouseDrag(caption, caption);
     SetForegroundWindow(window);
-    if (WaitUntilForeground(window, 1500)) return ::testing::AssertionSuccess();
+    if (WaitForForeground(window, 1500)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the foreground stayed with " << Describe(GetForegroundWindow())
                                          << ", not " << Describe(window);
 }

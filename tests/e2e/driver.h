@@ -77,6 +77,8 @@ HWND ChildCaptioned(HWND parent, const char* caption);
 HWND FocusOf(DWORD threadId);
 // Waits until the focus of threadId is on window.
 bool WaitForFocus(DWORD threadId, HWND window, DWORD timeoutMs);
+// Waits until window is the foreground window.
+bool WaitForForeground(HWND window, DWORD timeoutMs);
 
 // A launcher started in a scratch folder, with its window found.
 struct Launcher {
