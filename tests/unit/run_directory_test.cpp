@@ -13,10 +13,7 @@ const bool heapReady = UseProcessHeap();
 constexpr unsigned int kChinese = 936;
 
 std::string RunDirectory(const std::string& modulePath) {
-    char* directory = RunDirectoryOf(modulePath.c_str(), kChinese);
-    std::string result = directory ? directory : "<null>";
-    FreeBlock(directory);
-    return result;
+    return TakeText(RunDirectoryOf(modulePath.c_str(), kChinese));
 }
 
 TEST(RunDirectory, IsEverythingBeforeTheLastSeparator) {

@@ -11,12 +11,6 @@ namespace {
 
 const bool heapReady = UseProcessHeap();
 
-std::string Take(char* text) {
-    std::string taken = text ? text : "(null)";
-    FreeBlock(text);
-    return taken;
-}
-
 TEST(FillInserts, FillsEveryInsertAndResolvesTheEscapes) {
     struct Case {
         const char* text;
@@ -35,18 +29,18 @@ TEST(FillInserts, FillsEveryInsertAndResolvesTheEscapes) {
         {"trailing \r\n \r\n", "P", "trailing"},
         {"", "P", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Take(FillInserts(c.text, c.insert)), c.filled) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TakeText(FillInserts(c.text, c.insert)), c.filled) << c.text;
     EXPECT_EQ(FillInserts(nullptr, "P"), nullptr);
 }
 
 TEST(DescribeSystemError, GivesTheFilledReasonAndTheNumber) {
     // Under the launcher's code page the system speaks Chinese.
     ASSERT_EQ(GetACP(), 936u);
-    EXPECT_EQ(Take(DescribeSystemError(ERROR_BAD_EXE_FORMAT, "R:\\Game.exe")),
+    EXPECT_EQ(TakeText(DescribeSystemError(ERROR_BAD_EXE_FORMAT, "R:\\Game.exe")),
               "原因：R:\\Game.exe 的 EXE 格式无效。\r\n错误代码：193");
-    EXPECT_EQ(Take(DescribeSystemError(ERROR_FILE_NOT_FOUND, "R:\\Game.exe")), "原因：找不到文件。\r\n错误代码：2");
+    EXPECT_EQ(TakeText(DescribeSystemError(ERROR_FILE_NOT_FOUND, "R:\\Game.exe")), "原因：找不到文件。\r\n错误代码：2");
     // A number the system has no text for: the number alone.
-    EXPECT_EQ(Take(DescribeSystemError(0x2FFFFFFFu, "R:\\Game.exe")), "错误代码：805306367");
+    EXPECT_EQ(TakeText(DescribeSystemError(0x2FFFFFFFu, "R:\\Game.exe")), "错误代码：805306367");
 }
 
 }  // namespace
