@@ -16,11 +16,11 @@ constexpr DWORD kSettleMilliseconds = 1000;
 
 void LoadGame() {
     char* runDirectory = GetRunDirectory();
-    char* playerPath = JoinTexts(2, runDirectory, kTexts.playerName);
+    char* playerPath = JoinTexts(runDirectory, kTexts.playerName);
     if (runDirectory != nullptr) FreeBlock(runDirectory);
     // The full path as application name, so no other program can be started for a folder
     // name with spaces; the quoted path as command line, so the game sees its own path.
-    char* commandLine = JoinTexts(3, kTexts.quote, playerPath, kTexts.quote);
+    char* commandLine = JoinTexts(kTexts.quote, playerPath, kTexts.quote);
 
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;

@@ -22,7 +22,7 @@ constexpr DWORD kKeptAttributes =
 // The repairs of one file are serialised across launchers by a mutex named after the
 // file's full path in upper case (hashed: a name may not hold a backslash, nor be long).
 HANDLE LockSettings(const char* settingsPath, DWORD& error) {
-    char* upper = JoinTexts(1, settingsPath);
+    char* upper = JoinTexts(settingsPath);
     CharUpperBuffA(upper, static_cast<DWORD>(TextLength(upper)));
     unsigned long long hash = 14695981039346656037ull;
     for (const char* p = upper; *p != '\0'; ++p) {
@@ -30,6 +30,7 @@ HANDLE LockSettings(const char* settingsPath, DWORD& error) {
     }
     FreeBlock(upper);
     char name[sizeof kTexts.repairLockPrefix + 16];
+    static_assert(sizeof name <= MAX_PATH);  // the system refuses a longer object name
     CopyMemory(name, kTexts.repairLockPrefix, sizeof kTexts.repairLockPrefix - 1);
     char* digit = name + sizeof kTexts.repairLockPrefix - 1;
     for (int shift = 60; shift >= 0; shift -= 4) {
@@ -100,10 +101,10 @@ DWORD WriteAll(HANDLE handle, const char* bytes, DWORD size) {
 // Builds the new file beside the old one and puts it in its place in one step, so a
 // reader sees the old file or the new one, never a part of either.
 DWORD ReplaceSettings(const char* settingsPath, const SettingsFile& old, const RepairedSettings& repaired) {
-    char process[16];
+    char process[1 + sizeof kTexts.unsignedFormat + 10];  // '.', then "%lu" with up to 10 digits in its place
     process[0] = '.';
     wsprintfA(process + 1, kTexts.unsignedFormat, GetCurrentProcessId());
-    char* newPath = JoinTexts(3, settingsPath, process, kTexts.replacementExtension);
+    char* newPath = JoinTexts(settingsPath, process, kTexts.replacementExtension);
     const DWORD attributes = old.attributes & kKeptAttributes;
     HANDLE handle = CreateFileA(newPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -190,7 +191,7 @@ DWORD RepairSettingsFile(const char* settingsPath) {
 
 void RepairGame() {
     char* runDirectory = GetRunDirectory();
-    char* settingsPath = JoinTexts(4, runDirectory, kTexts.separator, kTexts.game, kTexts.iniExtension);
+    char* settingsPath = JoinTexts(runDirectory, kTexts.separator, kTexts.game, kTexts.iniExtension);
     if (runDirectory != nullptr) FreeBlock(runDirectory);
     const DWORD error = RepairSettingsFile(settingsPath);
     if (error != ERROR_SUCCESS)

@@ -254,9 +254,9 @@ RepairedSettings RepairSettingsText(const char* content, unsigned int size) {
         if (index == lastGameEntry && libraryLine < 0) PutEngineLines(out, lineEnd);
     }
     if (!gameSeen) {
-        out.PutText("[", 1);
+        out.PutText(kTexts.sectionOpen, TextLength(kTexts.sectionOpen));
         out.PutText(kTexts.game, TextLength(kTexts.game));
-        out.PutText("]", 1);
+        out.PutText(kTexts.sectionClose, TextLength(kTexts.sectionClose));
         PutLineEnd(out, lineEnd);
         PutEngineLines(out, lineEnd);
     }

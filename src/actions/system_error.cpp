@@ -45,9 +45,9 @@ int Resolve(const char* text, const char* insert, char* out) {
         } else {
             const char* replacement = nullptr;
             switch (code) {
-            case 'n': replacement = "\r\n"; break;
-            case 'r': replacement = "\r"; break;
-            case 't': replacement = "\t"; break;
+            case 'n': replacement = kTexts.escapedLineBreak; break;
+            case 'r': replacement = kTexts.escapedCarriageReturn; break;
+            case 't': replacement = kTexts.escapedTab; break;
             }
             if (replacement != nullptr) length += Put(out, length, replacement, TextLength(replacement));
             else length += Put(out, length, &code, 1);  // %% %. %! "% " and any other: the character itself
@@ -59,14 +59,12 @@ int Resolve(const char* text, const char* insert, char* out) {
 
 bool IsTrailingSpace(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
 
-// The launcher's own window: the visible top-level window of this thread.
-BOOL CALLBACK TakeVisibleWindow(HWND window, LPARAM found) {
-    if (!IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
+// The window that the failure boxes stand over, as the shell handed it over.
+HWND boxOwner = nullptr;
 
 }  // namespace
+
+void SetFailureBoxOwner(HWND owner) { boxOwner = owner; }
 
 char* FillInserts(const char* text, const char* insert) {
     if (text == nullptr) return nullptr;
@@ -79,7 +77,7 @@ char* FillInserts(const char* text, const char* insert) {
 }
 
 char* DescribeSystemError(unsigned long error, const char* insert) {
-    char number[16];
+    char number[sizeof kTexts.unsignedFormat + 10];  // "%lu" with up to 10 digits in its place
     wsprintfA(number, kTexts.unsignedFormat, error);
     // The inserts are filled here, not by the system: it would read a list of arguments
     // as long as the text asks for, and a '%' in the path would be taken for a format.
@@ -89,18 +87,16 @@ char* DescribeSystemError(unsigned long error, const char* insert) {
     char* reason = FillInserts(systemText, insert);
     if (systemText != nullptr) LocalFree(systemText);
     char* description = (reason != nullptr && reason[0] != '\0')
-                            ? JoinTexts(5, kTexts.reasonLabel, reason, kTexts.lineEnd, kTexts.codeLabel, number)
-                            : JoinTexts(2, kTexts.codeLabel, number);
+                            ? JoinTexts(kTexts.reasonLabel, reason, kTexts.lineEnd, kTexts.codeLabel, number)
+                            : JoinTexts(kTexts.codeLabel, number);
     FreeBlock(reason);
     return description;
 }
 
 void ReportActionFailure(const char* caption, const char* intro, const char* path, unsigned long error) {
     char* reason = DescribeSystemError(error, path);
-    char* text = JoinTexts(4, intro, path, kTexts.paragraphEnd, reason);
+    char* text = JoinTexts(intro, path, kTexts.paragraphEnd, reason);
     FreeBlock(reason);
-    HWND owner = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), TakeVisibleWindow, reinterpret_cast<LPARAM>(&owner));
-    MessageBoxA(owner, text, caption, MB_ICONERROR | MB_OK);
+    MessageBoxA(boxOwner, text, caption, MB_ICONERROR | MB_OK);
     FreeBlock(text);
 }

@@ -2,6 +2,8 @@
 // and the one box in which an action reports that it could not do its work.
 #pragma once
 
+#include <windows.h>
+
 // The system's text for error with every insert (%1, %2, ... with or without a !format!)
 // filled with insert, the system's escapes (%%, %n, %r, %t, %., %!, "% ", %0) resolved, and
 // the trailing line break and spaces dropped. A new text value; null for a null text.
@@ -12,7 +14,11 @@ char* FillInserts(const char* text, const char* insert);
 // A new text value, which the caller releases.
 char* DescribeSystemError(unsigned long error, const char* insert);
 
+// The window that failure boxes are owned by: the shell hands over the launcher window once
+// it exists, and null once it is gone.
+void SetFailureBoxOwner(HWND owner);
+
 // Shows the box of an action that failed on path: intro, path, a blank line and the
-// system's reason for error, with the error icon and OK, owned by the launcher window so
-// that it stays in front of it. Returns when the player has closed it.
+// system's reason for error, with the error icon and OK, owned by the window given to
+// SetFailureBoxOwner so that it stays in front of it. Returns when the player has closed it.
 void ReportActionFailure(const char* caption, const char* intro, const char* path, unsigned long error);

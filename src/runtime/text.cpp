@@ -3,9 +3,6 @@
 
 #include <windows.h>
 
-#include <cstdarg>
-#include <malloc.h>
-
 #include "runtime/ending.h"
 #include "texts.h"
 
@@ -32,27 +29,19 @@ int TextLength(const char* text) {
     return length;
 }
 
-char* JoinTexts(int count, ...) {
-    // Each part is measured once; the lengths live on the stack while the block is filled.
-    int* lengths = static_cast<int*>(alloca(sizeof(int) * (count > 0 ? count : 1)));
+char* text_internal::JoinTextParts(const char* const* parts, int* lengths, int count) {
+    // Each part is measured once; JoinTexts keeps the lengths on its stack while the block is filled.
     unsigned int total = 1;
-    va_list parts;
-    va_start(parts, count);
     for (int i = 0; i < count; ++i) {
-        lengths[i] = TextLength(va_arg(parts, const char*));
+        lengths[i] = TextLength(parts[i]);
         total += static_cast<unsigned int>(lengths[i]);
     }
-    va_end(parts);
-
     char* joined = static_cast<char*>(AllocateBlock(total));
     char* next = joined;
-    va_start(parts, count);
     for (int i = 0; i < count; ++i) {
-        const char* part = va_arg(parts, const char*);
-        if (part != nullptr) CopyMemory(next, part, lengths[i]);
+        if (parts[i] != nullptr) CopyMemory(next, parts[i], lengths[i]);
         next += lengths[i];
     }
-    va_end(parts);
     *next = '\0';
     return joined;
 }
@@ -72,7 +61,7 @@ void* AllocateBlock(unsigned int byteCount) {
     void* block = HeapAlloc(blockHeap, 0, byteCount);
     if (block == nullptr) {
         // The heap is exhausted, so the message is formatted into a buffer of its own.
-        char message[100];
+        char message[kOutOfMemoryMessageSize];
         wsprintfA(message, kTexts.allocationFailed, static_cast<int>(byteCount));
         OutOfMemory(message);
     }

@@ -1,12 +1,27 @@
 // Text values (NUL-terminated code page 936 text, or null) and the memory blocks they live in.
 #pragma once
 
+#include <type_traits>
+
 // Length in bytes before the first NUL; 0 for null.
 int TextLength(const char* text);
 
-// A new block holding the count texts one after the other; null parts count as empty.
-// Never null: joining nothing but empty texts gives a block holding just the NUL.
-char* JoinTexts(int count, ...);
+namespace text_internal {
+// The work of JoinTexts, for its count parts, each measured once into lengths. Only
+// JoinTexts calls it: it counts the parts itself.
+char* JoinTextParts(const char* const* parts, int* lengths, int count);
+}  // namespace text_internal
+
+// A new block holding the parts one after the other; null parts count as empty. Never
+// null: joining nothing but empty texts gives a block holding just the NUL. Every part is
+// a text value: the compiler counts them, and a number among them does not compile.
+template <typename... Parts>
+    requires(sizeof...(Parts) > 0 && (std::is_convertible_v<Parts, const char*> && ...))
+char* JoinTexts(Parts... parts) {
+    const char* const list[] = {parts...};
+    int lengths[sizeof...(parts)];
+    return text_internal::JoinTextParts(list, lengths, static_cast<int>(sizeof...(parts)));
+}
 
 // A new copy of text, or null when text is null or empty.
 char* CopyText(const char* text);

@@ -3,6 +3,7 @@
 
 #include <ole2.h>
 
+#include "actions/system_error.h"
 #include "runtime/run_directory.h"
 #include "runtime/text.h"
 #include "shell/launcher_window.h"
@@ -15,6 +16,15 @@ LauncherWindow launcherWindow;
 
 // The launcher has nothing to do when it ends normally.
 void LauncherEndRoutine() {}
+
+// The fatal box's text: heading, code line, message and line end. The message is one of the
+// launcher's own: the window failure, or the out-of-memory message with its byte count.
+constexpr unsigned int kDecimalDigits = 11;  // "-2147483648"
+constexpr unsigned int kLongestFatalMessage =
+    kOutOfMemoryMessageSize > sizeof kTexts.windowFailed ? kOutOfMemoryMessageSize : sizeof kTexts.windowFailed;
+constexpr unsigned int kFatalTextSize = sizeof kTexts.fatalHeading + sizeof kTexts.codeLabel + kDecimalDigits +
+                                        sizeof kTexts.paragraphEnd + sizeof kTexts.messageLabel +
+                                        kLongestFatalMessage + sizeof kTexts.lineEnd;
 
 // Appends text to a fixed buffer, always leaving it NUL-terminated; the fatal box is
 // built without the heap, since running out of memory is one of its causes.
@@ -40,8 +50,9 @@ void InitialiseShell() {
     FixRunDirectory();
     // A failure leaves the current directory as the launcher was started with. A bare drive
     // "R:" would select that drive's own current directory, not the launcher's folder.
-    char* rootOfDrive = IsBareDrive(RunDirectory()) ? JoinTexts(2, RunDirectory(), kTexts.separator) : nullptr;
-    SetCurrentDirectoryA(rootOfDrive ? rootOfDrive : RunDirectory() ? RunDirectory() : "");
+    char* rootOfDrive = IsBareDrive(RunDirectory()) ? JoinTexts(RunDirectory(), kTexts.separator) : nullptr;
+    const char* directory = rootOfDrive != nullptr ? rootOfDrive : RunDirectory();
+    if (directory != nullptr) SetCurrentDirectoryA(directory);
     FreeBlock(rootOfDrive);
     // The window settings are constants of the program: nothing to read.
 }
@@ -50,6 +61,8 @@ void SetEndRoutine(EndRoutine routine) { shellState.endRoutine = routine; }
 
 void ShowStartupWindow() {
     if (!launcherWindow.Create()) ReportFatalError(kTexts.windowFailed, 0);
+    // The actions' failure boxes stand over the launcher window.
+    SetFailureBoxOwner(launcherWindow.Handle());
 }
 
 int RunMessageLoop() {
@@ -75,7 +88,16 @@ int StartUp() {
     return RunMessageLoop();
 }
 
+void RunLauncher() {
+    // No critical-error or missing-file boxes from the system; Game.exe inherits this.
+    SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const int exitCode = StartUp();
+    ReleaseShell();
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+
 void ReleaseShell() {
+    SetFailureBoxOwner(nullptr);
     if (IsWindow(launcherWindow.Handle())) DestroyWindow(launcherWindow.Handle());
     if (shellState.endRoutine != nullptr) {
         EndRoutine routine = shellState.endRoutine;
@@ -97,12 +119,12 @@ void EndProgram(int exitCode) {
 void OutOfMemory(const char* message) { ReportFatalError(message, 0); }
 
 void ReportFatalError(const char* message, int code) {
-    char text[512];
+    char text[kFatalTextSize];
     int used = 0;
     text[0] = '\0';
     Append(text, sizeof text, used, kTexts.fatalHeading);
     if (code != 0) {
-        char number[16];
+        char number[sizeof kTexts.decimalFormat + kDecimalDigits];
         wsprintfA(number, kTexts.decimalFormat, code);
         Append(text, sizeof text, used, kTexts.codeLabel);
         Append(text, sizeof text, used, number);

@@ -15,6 +15,11 @@ struct ShellState {
 // The one process-wide record of the shell.
 ShellState& Shell();
 
+// The launcher's process from its entry to its exit code: the error mode, StartUp, the
+// ending clean-up and the exit. The entry point calls it, and so do the test programs that
+// run the launcher with a fault of their own installed first.
+[[noreturn]] void RunLauncher();
+
 int StartUp();
 void InitialiseShell();
 void SetEndRoutine(EndRoutine routine);

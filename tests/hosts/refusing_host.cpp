@@ -1,5 +1,5 @@
-// Runs the launcher's real start-up in a process where windows of one class refuse to be
-// created: "launcher" refuses the launcher window, "button" its push buttons.
+// Runs the launcher as its entry point does, in a process where windows of one class refuse
+// to be created: "launcher" refuses the launcher window, "button" its push buttons.
 #include <windows.h>
 
 #include <cstring>
@@ -32,8 +32,5 @@ LRESULT CALLBACK RefuseCreation(int code, WPARAM wParam, LPARAM lParam) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     refusedClass = std::strstr(commandLine, "button") ? kTexts.buttonClass : kTexts.windowClass;
     SetWindowsHookExA(WH_CBT, RefuseCreation, nullptr, GetCurrentThreadId());
-    SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const int exitCode = StartUp();
-    ReleaseShell();
-    ExitProcess(static_cast<UINT>(exitCode));
+    RunLauncher();
 }

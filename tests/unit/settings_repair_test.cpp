@@ -8,14 +8,17 @@
 #include "actions/settings_repair.h"
 #include "runtime/text.h"
 #include "test_heap.h"
+#include "texts.h"
 
 namespace {
 
 const bool heapReady = UseProcessHeap();
 
-// Test literals are code page 936, as in the file of an ANSI settings file.
-const std::string kEngine =
-    "Library=RGSS103J.dll\r\nScripts=Data\\Scripts.rxdata\r\nTitle=岚翎RPG特别篇\r\nRTP1=\r\nRTP2=\r\nRTP3=";
+// Test literals are code page 936, as in the file of an ANSI settings file. The engine lines
+// from the launcher's own texts.
+const std::string kEngine = std::string(kTexts.libraryKey) + "=" + kTexts.libraryValue + "\r\n" + kTexts.scriptsKey +
+                            "=" + kTexts.scriptsValue + "\r\n" + kTexts.titleKey + "=" + kTexts.titleValue + "\r\n" +
+                            kTexts.rtp1Key + "=\r\n" + kTexts.rtp2Key + "=\r\n" + kTexts.rtp3Key + "=";
 const std::string kEngineLines = kEngine + "\r\n";
 
 std::string WithLineFeeds(std::string text) {
@@ -134,7 +137,7 @@ TEST(RepairSettingsText, EveryShapeEndsWithTheEngineLinesOnceAndTheRestKept) {
             EXPECT_TRUE(Unchanged(after)) << "a second repair would write again";
             EXPECT_EQ(GameReads(name, after, "Library"), "RGSS103J.dll");
             EXPECT_EQ(GameReads(name, after, "Scripts"), "Data\\Scripts.rxdata");
-            EXPECT_EQ(GameReads(name, after, "Title"), "岚翎RPG特别篇");
+            EXPECT_EQ(GameReads(name, after, "Title"), kTexts.titleValue);
             for (const char* rtp : {"RTP1", "RTP2", "RTP3"}) EXPECT_EQ(GameReads(name, after, rtp), "") << rtp;
         }
     }

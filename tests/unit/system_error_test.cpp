@@ -6,6 +6,7 @@
 #include "actions/system_error.h"
 #include "runtime/text.h"
 #include "test_heap.h"
+#include "texts.h"
 
 namespace {
 
@@ -36,11 +37,13 @@ TEST(FillInserts, FillsEveryInsertAndResolvesTheEscapes) {
 TEST(DescribeSystemError, GivesTheFilledReasonAndTheNumber) {
     // Under the launcher's code page the system speaks Chinese.
     ASSERT_EQ(GetACP(), 936u);
+    const std::string reason = kTexts.reasonLabel;
     EXPECT_EQ(TakeText(DescribeSystemError(ERROR_BAD_EXE_FORMAT, "R:\\Game.exe")),
-              "原因：R:\\Game.exe 的 EXE 格式无效。\r\n错误代码：193");
-    EXPECT_EQ(TakeText(DescribeSystemError(ERROR_FILE_NOT_FOUND, "R:\\Game.exe")), "原因：找不到文件。\r\n错误代码：2");
+              reason + "R:\\Game.exe 的 EXE 格式无效。" + kTexts.lineEnd + kTexts.codeLabel + "193");
+    EXPECT_EQ(TakeText(DescribeSystemError(ERROR_FILE_NOT_FOUND, "R:\\Game.exe")),
+              reason + "找不到文件。" + kTexts.lineEnd + kTexts.codeLabel + "2");
     // A number the system has no text for: the number alone.
-    EXPECT_EQ(TakeText(DescribeSystemError(0x2FFFFFFFu, "R:\\Game.exe")), "错误代码：805306367");
+    EXPECT_EQ(TakeText(DescribeSystemError(0x2FFFFFFFu, "R:\\Game.exe")), kTexts.codeLabel + std::string("805306367"));
 }
 
 }  // namespace

@@ -25,25 +25,44 @@ TEST(TextLength, CountsBytesNotCharacters) {
     EXPECT_EQ(TextLength("ab\0cd"), 2);
 }
 
+// Whether JoinTexts takes parts of these types: it counts them itself, so a count written
+// among them (or no part at all) does not compile.
+template <typename... Parts>
+constexpr bool kJoinable = requires(Parts... parts) { JoinTexts(parts...); };
+static_assert(kJoinable<const char*>);
+static_assert(kJoinable<char*, const char*, decltype(nullptr)>);
+static_assert(!kJoinable<int, const char*, const char*>);
+static_assert(!kJoinable<const char*, unsigned int>);
+static_assert(!kJoinable<>);
+
 TEST(JoinTexts, JoinsInOrderIntoAnExactBlock) {
-    Block joined(JoinTexts(2, "D:\\Games\\Demo", "\\Game.exe"));
+    Block joined(JoinTexts("D:\\Games\\Demo", "\\Game.exe"));
     EXPECT_STREQ(joined.text, "D:\\Games\\Demo\\Game.exe");
     // 22 characters and the NUL: the block is exactly that large.
     EXPECT_EQ(HeapSize(GetProcessHeap(), 0, joined.text), 23u);
 }
 
 TEST(JoinTexts, NullPartsCountAsEmpty) {
-    Block path(JoinTexts(2, static_cast<const char*>(nullptr), "\\Game.exe"));
+    Block path(JoinTexts(static_cast<const char*>(nullptr), "\\Game.exe"));
     EXPECT_STREQ(path.text, "\\Game.exe");
-    Block four(JoinTexts(4, "C:", static_cast<const char*>(nullptr), "Game", ".ini"));
+    Block four(JoinTexts("C:", static_cast<const char*>(nullptr), "Game", ".ini"));
     EXPECT_STREQ(four.text, "C:Game.ini");
+    Block bare(JoinTexts("C:", nullptr, "\\"));
+    EXPECT_STREQ(bare.text, "C:\\");
 }
 
 TEST(JoinTexts, OnlyEmptyPartsGiveAOneByteBlockNotNull) {
-    Block joined(JoinTexts(3, static_cast<const char*>(nullptr), "", static_cast<const char*>(nullptr)));
+    Block joined(JoinTexts(static_cast<const char*>(nullptr), "", static_cast<const char*>(nullptr)));
     ASSERT_NE(joined.text, nullptr);
     EXPECT_EQ(joined.text[0], '\0');
     EXPECT_EQ(HeapSize(GetProcessHeap(), 0, joined.text), 1u);
+}
+
+TEST(JoinTexts, JoinsManyPartsEachInItsPlace) {
+    // More parts than any caller joins: each one counted, none read past or left out.
+    Block joined(JoinTexts("a", "bc", "", "def", static_cast<const char*>(nullptr), "g", "hi", "j", "klm", "n"));
+    EXPECT_STREQ(joined.text, "abcdefghijklmn");
+    EXPECT_EQ(HeapSize(GetProcessHeap(), 0, joined.text), 15u);
 }
 
 TEST(CopyText, CopiesIntoANewBlockAndGivesNullForEmpty) {

@@ -9,17 +9,18 @@
 
 namespace {
 
-std::string Hex(const char* text) {
+// The bytes of a text's whole array but its last, which must be the NUL.
+std::string Hex(const char* text, size_t room) {
     std::string out;
     char byte[4];
-    for (const char* p = text; *p != '\0'; ++p) {
-        snprintf(byte, sizeof byte, out.empty() ? "%02X" : " %02X", static_cast<unsigned char>(*p));
+    for (size_t i = 0; i + 1 < room; ++i) {
+        snprintf(byte, sizeof byte, out.empty() ? "%02X" : " %02X", static_cast<unsigned char>(text[i]));
         out += byte;
     }
     return out;
 }
 
-// A text's name, where it lies and the room it has there.
+// A text's name, where it lies and the room the compiler gave it there.
 #define PINNED_TEXT(name) #name, kTexts.name, sizeof kTexts.name
 
 TEST(Texts, EveryLiteralHasItsExactBytes) {
@@ -28,103 +29,112 @@ TEST(Texts, EveryLiteralHasItsExactBytes) {
         const char* name;
         const char* text;
         size_t room;
-        int length;
         const char* hex;
     } pinned[] = {
-        {PINNED_TEXT(caption), 25,
+        {PINNED_TEXT(caption),
          "52 50 47 E1 B0 F4 E1 B5 C7 C2 BD C6 F7 A1 AA B2 E2 CA D4 76 31 2E 30 B0 E6"},
-        {PINNED_TEXT(windowClass), 21,
+        {PINNED_TEXT(windowClass),
          "4C 61 6E 4C 69 6E 67 4C 61 75 6E 63 68 65 72 57 69 6E 64 6F 77"},
-        {PINNED_TEXT(buttonClass), 6,
+        {PINNED_TEXT(buttonClass),
          "42 55 54 54 4F 4E"},
-        {PINNED_TEXT(aboutName), 5,
+        {PINNED_TEXT(aboutName),
          "B0 B4 C5 A5 33"},
-        {PINNED_TEXT(aboutCaption), 4,
+        {PINNED_TEXT(aboutCaption),
          "B9 D8 D3 DA"},
-        {PINNED_TEXT(repairName), 5,
+        {PINNED_TEXT(repairName),
          "B0 B4 C5 A5 32"},
-        {PINNED_TEXT(repairCaption), 18,
+        {PINNED_TEXT(repairCaption),
          "D3 CE CF B7 D0 DE B8 B4 A3 A8 B4 F2 B2 BB BF AA A3 A9"},
-        {PINNED_TEXT(loadName), 5,
+        {PINNED_TEXT(loadName),
          "B0 B4 C5 A5 31"},
-        {PINNED_TEXT(loadCaption), 8,
+        {PINNED_TEXT(loadCaption),
          "D4 D8 C8 EB D3 CE CF B7"},
-        {PINNED_TEXT(errorCaption), 4,
+        {PINNED_TEXT(errorCaption),
          "B4 ED CE F3"},
-        {PINNED_TEXT(fatalHeading), 15,
+        {PINNED_TEXT(fatalHeading),
          "D4 CB D0 D0 CA B1 B3 F6 B4 ED 21 0D 0A 0D 0A"},
-        {PINNED_TEXT(codeLabel), 10,
+        {PINNED_TEXT(codeLabel),
          "B4 ED CE F3 B4 FA C2 EB A3 BA"},
-        {PINNED_TEXT(messageLabel), 10,
+        {PINNED_TEXT(messageLabel),
          "B4 ED CE F3 D0 C5 CF A2 A3 BA"},
-        {PINNED_TEXT(decimalFormat), 2,
+        {PINNED_TEXT(decimalFormat),
          "25 64"},
-        {PINNED_TEXT(lineEnd), 2,
+        {PINNED_TEXT(lineEnd),
          "0D 0A"},
-        {PINNED_TEXT(paragraphEnd), 4,
+        {PINNED_TEXT(paragraphEnd),
          "0D 0A 0D 0A"},
-        {PINNED_TEXT(windowFailed), 16,
+        {PINNED_TEXT(windowFailed),
          "D4 D8 C8 EB C6 F4 B6 AF B4 B0 BF DA CA A7 B0 DC"},
-        {PINNED_TEXT(allocationFailed), 21,
+        {PINNED_TEXT(allocationFailed),
          "B7 D6 C5 E4 20 25 64 20 D7 D6 BD DA C4 DA B4 E6 CA A7 B0 DC 21"},
-        {PINNED_TEXT(playerName), 9,
+        {PINNED_TEXT(playerName),
          "5C 47 61 6D 65 2E 65 78 65"},
-        {PINNED_TEXT(separator), 1,
+        {PINNED_TEXT(separator),
          "5C"},
-        {PINNED_TEXT(game), 4,
+        {PINNED_TEXT(game),
          "47 61 6D 65"},
-        {PINNED_TEXT(iniExtension), 4,
+        {PINNED_TEXT(iniExtension),
          "2E 69 6E 69"},
-        {PINNED_TEXT(quote), 1,
+        {PINNED_TEXT(quote),
          "22"},
-        {PINNED_TEXT(libraryKey), 7,
+        {PINNED_TEXT(libraryKey),
          "4C 69 62 72 61 72 79"},
-        {PINNED_TEXT(libraryValue), 12,
+        {PINNED_TEXT(libraryValue),
          "52 47 53 53 31 30 33 4A 2E 64 6C 6C"},
-        {PINNED_TEXT(scriptsKey), 7,
+        {PINNED_TEXT(scriptsKey),
          "53 63 72 69 70 74 73"},
-        {PINNED_TEXT(scriptsValue), 19,
+        {PINNED_TEXT(scriptsValue),
          "44 61 74 61 5C 53 63 72 69 70 74 73 2E 72 78 64 61 74 61"},
-        {PINNED_TEXT(titleKey), 5,
+        {PINNED_TEXT(titleKey),
          "54 69 74 6C 65"},
-        {PINNED_TEXT(titleValue), 13,
+        {PINNED_TEXT(titleValue),
          "E1 B0 F4 E1 52 50 47 CC D8 B1 F0 C6 AA"},
-        {PINNED_TEXT(rtp1Key), 4,
+        {PINNED_TEXT(rtp1Key),
          "52 54 50 31"},
-        {PINNED_TEXT(rtp2Key), 4,
+        {PINNED_TEXT(rtp2Key),
          "52 54 50 32"},
-        {PINNED_TEXT(rtp3Key), 4,
+        {PINNED_TEXT(rtp3Key),
          "52 54 50 33"},
-        {PINNED_TEXT(emptyValue), 0,
+        {PINNED_TEXT(emptyValue),
          ""},
-        {PINNED_TEXT(aboutBoxCaption), 8,
+        {PINNED_TEXT(sectionOpen),
+         "5B"},
+        {PINNED_TEXT(sectionClose),
+         "5D"},
+        {PINNED_TEXT(aboutBoxCaption),
          "B9 D8 D3 DA B3 CC D0 F2"},
-        {PINNED_TEXT(aboutBoxText), 166,
+        {PINNED_TEXT(aboutBoxText),
          "B1 BE B3 CC D0 F2 D3 C9 C4 AB BF C2 B3 AC CE DE C1 C4 A3 AC B4 B4 BD A8 A1 A3 0D 0A "
          "C9 CF CF C2 D7 F3 D3 D2 B7 D6 B1 F0 CE AA D0 A1 CA FD BC FC C5 CC A1 FC A1 FD A1 FB "
          "A1 FA 20 20 20 45 6E 74 65 72 BB D8 B3 B5 BC FC CE AA 20 C8 B7 B6 A8 0D 0A B1 BE B0 "
          "E6 B1 BE CE AA B2 E2 CA D4 76 30 2E 32 B0 E6 D6 BB B2 E2 CA D4 C8 CB CE EF A3 AC BC "
          "BC C4 DC A3 AC B9 A5 BB F7 20 E1 B0 F4 E1 B8 C4 BE E7 C7 E9 0D 0A D3 A2 D3 EF 20 58 "
          "20 CE AA B2 CB B5 A5 BB F2 D5 DF 20 CA FD D7 D6 30 20 D2 B2 CA C7 B2 CB B5 A5"},
-        {PINNED_TEXT(startFailedCaption), 12,
+        {PINNED_TEXT(startFailedCaption),
          "D4 D8 C8 EB D3 CE CF B7 CA A7 B0 DC"},
-        {PINNED_TEXT(startFailedIntro), 16,
+        {PINNED_TEXT(startFailedIntro),
          "CE DE B7 A8 C6 F4 B6 AF D3 CE CF B7 A3 BA 0D 0A"},
-        {PINNED_TEXT(reasonLabel), 6,
+        {PINNED_TEXT(reasonLabel),
          "D4 AD D2 F2 A3 BA"},
-        {PINNED_TEXT(unsignedFormat), 3,
+        {PINNED_TEXT(unsignedFormat),
          "25 6C 75"},
-        {PINNED_TEXT(repairFailedCaption), 12,
+        {PINNED_TEXT(escapedLineBreak),
+         "0D 0A"},
+        {PINNED_TEXT(escapedCarriageReturn),
+         "0D"},
+        {PINNED_TEXT(escapedTab),
+         "09"},
+        {PINNED_TEXT(repairFailedCaption),
          "D3 CE CF B7 D0 DE B8 B4 CA A7 B0 DC"},
-        {PINNED_TEXT(repairFailedIntro), 24,
+        {PINNED_TEXT(repairFailedIntro),
          "CE DE B7 A8 D0 B4 C8 EB D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE A3 BA 0D 0A"},
-        {PINNED_TEXT(repairLockPrefix), 27,
+        {PINNED_TEXT(repairLockPrefix),
          "4C 61 6E 4C 69 6E 67 4C 61 75 6E 63 68 65 72 2E 47 61 6D 65 52 65 70 61 69 72 2E"},
-        {PINNED_TEXT(replacementExtension), 4,
+        {PINNED_TEXT(replacementExtension),
          "2E 6E 65 77"},
-        {PINNED_TEXT(backgroundResource), 10,
+        {PINNED_TEXT(backgroundResource),
          "42 41 43 4B 47 52 4F 55 4E 44"},
-        {PINNED_TEXT(iconResource), 12,
+        {PINNED_TEXT(iconResource),
          "44 45 46 41 55 4C 54 5F 49 43 4F 4E"},
     };
     const char* const first = reinterpret_cast<const char*>(&kTexts);
@@ -133,8 +143,10 @@ TEST(Texts, EveryLiteralHasItsExactBytes) {
         const size_t at = static_cast<size_t>(p.text - first);
         EXPECT_EQ(at, next) << p.name << ": a text before it is not pinned, or the table is out of order";
         next = at + p.room;
-        EXPECT_EQ(TextLength(p.text), p.length) << p.name;
-        EXPECT_EQ(Hex(p.text), p.hex) << p.name;
+        // Every byte of the array is pinned: the text, then its one NUL and no padding.
+        EXPECT_EQ(Hex(p.text, p.room), p.hex) << p.name;
+        EXPECT_EQ(p.text[p.room - 1], '\0') << p.name;
+        EXPECT_EQ(static_cast<size_t>(TextLength(p.text)), p.room - 1) << p.name << ": a NUL inside the text";
     }
     EXPECT_EQ(next, sizeof kTexts) << "a text after the table's last is not pinned";
 }
