@@ -23,7 +23,13 @@ launcher_test_exe(unit_tests tests/unit/text_test.cpp tests/unit/run_directory_t
   tests/unit/window_rules_test.cpp tests/unit/texts_test.cpp tests/unit/settings_repair_test.cpp
   tests/unit/system_error_test.cpp)
 target_link_libraries(unit_tests PRIVATE launcher_core gtest gtest_main)
-add_test(NAME unit COMMAND unit_tests)
+# Built with other texts (LAUNCHER_TEXTS), the unit tests leave out the one test that pins the
+# texts' bytes; every other test takes its texts from the launcher's.
+if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
+  add_test(NAME unit COMMAND unit_tests)
+else()
+  add_test(NAME unit COMMAND unit_tests --gtest_filter=-Texts.*)
+endif()
 
 # The window code in the test's own process, with the launcher's real resources: what a
 # second process cannot ask (icons, fonts, class brush, stretch mode).
@@ -53,11 +59,14 @@ target_link_options(refusing_host PRIVATE -static)
 add_executable(desktop_keeper tools/desktop_keeper.cpp)
 target_link_options(desktop_keeper PRIVATE -static)
 
-# End to end: the real launcher.exe in scratch game folders.
+# End to end: the real launcher.exe in scratch game folders (drive R: of the test prefixes
+# leads to drive-root in there, tools/test.sh).
+set(LAUNCHER_SCRATCH_ROOT ${CMAKE_BINARY_DIR}/scratch CACHE PATH "Where the end-to-end tests make game folders")
 launcher_test_exe(e2e_tests tests/e2e/driver.cpp tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
   tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp)
-target_link_libraries(e2e_tests PRIVATE gtest gtest_main version psapi)
+# Linked with the launcher's texts: the tests expect what the launcher was built with.
+target_link_libraries(e2e_tests PRIVATE launcher_texts gtest gtest_main version psapi)
 add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host)
 set(E2E_ENV
   "LAUNCHER_EXE=$<TARGET_FILE:launcher>"
@@ -65,9 +74,13 @@ set(E2E_ENV
   "GAME_STUB64_EXE=${CMAKE_BINARY_DIR}/Game64.exe"
   "HEAP_HOST_EXE=$<TARGET_FILE:heap_exhaustion_host>"
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
-  "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"
+  "SCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT}"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
-add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*)
+if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
+  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*)
+else()
+  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*:ProgramFile.StaysWithinItsSizeBudget*)
+endif()
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200 ${FOREGROUND})
 
 # The same in a 64-bit prefix, where the 32-bit launcher runs under WoW64 as most players
@@ -118,3 +131,13 @@ add_test(NAME reproducible_build COMMAND ${CMAKE_COMMAND}
   -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/reproducible
   -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -P ${CMAKE_SOURCE_DIR}/tests/reproducible_build.cmake)
 set_tests_properties(reproducible_build PROPERTIES TIMEOUT 900)
+
+# The launcher built again with every text a player sees made long, and tested (the unit,
+# window and end-to-end tests that do not pin the texts' bytes): nothing may depend on a
+# text's length. Built at test time, in long-texts/ of this build, sharing its scratch root.
+if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
+  add_test(NAME long_texts COMMAND ${CMAKE_COMMAND}
+    -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/long-texts -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+    -DSCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT} -P ${CMAKE_SOURCE_DIR}/tests/long_texts.cmake)
+  set_tests_properties(long_texts PROPERTIES TIMEOUT 1500 ${FOREGROUND})
+endif()

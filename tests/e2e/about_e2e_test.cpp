@@ -24,14 +24,8 @@ TEST_F(About, ShowsTheAuthorKeysAndVersionWithOkOnly) {
     PostMessageA(about_, BM_CLICK, 0, 0);
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
-    EXPECT_EQ(Hex(box.caption), "B9 D8 D3 DA B3 CC D0 F2");
-    EXPECT_EQ(Hex(box.text),
-              "B1 BE B3 CC D0 F2 D3 C9 C4 AB BF C2 B3 AC CE DE C1 C4 A3 AC B4 B4 BD A8 A1 A3 0D 0A "
-              "C9 CF CF C2 D7 F3 D3 D2 B7 D6 B1 F0 CE AA D0 A1 CA FD BC FC C5 CC A1 FC A1 FD A1 FB "
-              "A1 FA 20 20 20 45 6E 74 65 72 BB D8 B3 B5 BC FC CE AA 20 C8 B7 B6 A8 0D 0A B1 BE B0 "
-              "E6 B1 BE CE AA B2 E2 CA D4 76 30 2E 32 B0 E6 D6 BB B2 E2 CA D4 C8 CB CE EF A3 AC BC "
-              "BC C4 DC A3 AC B9 A5 BB F7 20 E1 B0 F4 E1 B8 C4 BE E7 C7 E9 0D 0A D3 A2 D3 EF 20 58 "
-              "20 CE AA B2 CB B5 A5 BB F2 D5 DF 20 CA FD D7 D6 30 20 D2 B2 CA C7 B2 CB B5 A5");
+    EXPECT_EQ(box.caption, kTexts.aboutBoxCaption);
+    EXPECT_EQ(box.text, kTexts.aboutBoxText);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     EXPECT_EQ(box.icon, nullptr);  // no icon
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr);
@@ -77,7 +71,7 @@ TEST_F(About, SpaceOnTheFocusedButtonOpensItAndEnterDoesNot) {
     PostKey(about_, VK_SPACE);
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
-    EXPECT_EQ(box.caption, "关于程序");
+    EXPECT_EQ(box.caption, kTexts.aboutBoxCaption);
     PressOk(box);
 }
 

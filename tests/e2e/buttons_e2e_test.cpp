@@ -27,16 +27,16 @@ protected:
 TEST_F(Buttons, StandInOneColumnWithTheirIdentifiersAndStyles) {
     struct Expected {
         HWND button;
-        const char* captionHex;
+        const char* caption;
         int id, left, top;
     } expected[] = {
-        {load_, "D4 D8 C8 EB D3 CE CF B7", 100, 24, 64},
-        {about_, "B9 D8 D3 DA", 120, 24, 136},
-        {repair_, "D3 CE CF B7 D0 DE B8 B4 A3 A8 B4 F2 B2 BB BF AA A3 A9", 110, 24, 208},
+        {load_, kTexts.loadCaption, 100, 24, 64},
+        {about_, kTexts.aboutCaption, 120, 24, 136},
+        {repair_, kTexts.repairCaption, 110, 24, 208},
     };
     for (const Expected& e : expected) {
         HWND button = e.button;
-        EXPECT_EQ(Hex(TextOf(button)), e.captionHex);
+        EXPECT_EQ(TextOf(button), e.caption);
         EXPECT_EQ(GetDlgCtrlID(button), e.id);
         EXPECT_EQ(ClassOf(button), "Button");
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)), 0x54012F00u);
@@ -159,8 +159,8 @@ TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
         HWND afterTab;  // where Tab takes the focus once the box is closed
         const char* caption;
     } steps[] = {
-        {load_, repair_, "载入游戏失败"},
-        {about_, load_, "关于程序"},
+        {load_, repair_, kTexts.startFailedCaption},
+        {about_, load_, kTexts.aboutBoxCaption},
     };
     for (const Step& step : steps) {
         for (int tab = 0; tab < 3 && FocusOf(Thread()) != step.pressed; ++tab) {
@@ -185,7 +185,7 @@ TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
     TypeKeys({}, VK_SPACE);
     MessageBoxView again;
     ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, again));
-    EXPECT_EQ(again.caption, "关于程序");
+    EXPECT_EQ(again.caption, kTexts.aboutBoxCaption);
     PressOk(again);
 }
 

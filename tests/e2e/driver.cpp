@@ -8,11 +8,6 @@
 
 namespace e2e {
 
-const char kLauncherClass[] = "LanLingLauncherWindow";
-const char kLoadCaption[] = "载入游戏";
-const char kRepairCaption[] = "游戏修复（打不开）";
-const char kAboutCaption[] = "关于";
-
 namespace {
 
 // ctest hands Unix paths; under Wine the whole file system is drive Z:.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "texts.h"
+
 namespace e2e {
 
 // Paths of the programs under test, from the environment that ctest sets.
@@ -21,11 +23,11 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
-// The launcher's caption and texts in code page 936, as the user sees them.
-extern const char kLauncherClass[];
-extern const char kLoadCaption[];
-extern const char kRepairCaption[];
-extern const char kAboutCaption[];
+// The launcher's class and button captions, from the launcher's own texts.
+inline const char* const kLauncherClass = kTexts.windowClass;
+inline const char* const kLoadCaption = kTexts.loadCaption;
+inline const char* const kRepairCaption = kTexts.repairCaption;
+inline const char* const kAboutCaption = kTexts.aboutCaption;
 
 // A drive letter of the test's own, mapped onto a scratch folder for as long as it lives.
 // Wine keeps its drives as links in the prefix's dosdevices folder (DefineDosDevice makes a

@@ -11,7 +11,7 @@ struct FatalCase {
     const char* name;
     const char* host;       // environment variable naming the program
     const char* arguments;
-    const char* expectedText;
+    std::string message;    // the fatal message in the box
     bool windowUnder;       // the launcher window was up when the error came
 };
 
@@ -30,8 +30,8 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
     ASSERT_TRUE(started);
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(host.Id(), 10000, box));
-    EXPECT_EQ(box.caption, "错误");
-    EXPECT_EQ(box.text, c.expectedText);
+    EXPECT_EQ(box.caption, kTexts.errorCaption);
+    EXPECT_EQ(box.text, std::string(kTexts.fatalHeading) + kTexts.messageLabel + c.message + kTexts.lineEnd);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     EXPECT_NE(box.icon, nullptr);  // the error icon
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr);
@@ -58,15 +58,18 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
     CloseStandInGames();
 }
 
+// The out-of-memory message with the byte count the heap host asks for.
+std::string OutOfMemoryMessage() {
+    std::string message = kTexts.allocationFailed;
+    message.replace(message.find("%d"), 2, "2147483647");
+    return message;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, FatalError,
-    ::testing::Values(
-        FatalCase{"HeapExhausted", "HEAP_HOST_EXE", "",
-                  "运行时出错!\r\n\r\n错误信息：分配 2147483647 字节内存失败!\r\n", true},
-        FatalCase{"WindowRefused", "REFUSING_HOST_EXE", "launcher", "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n",
-                  false},
-        FatalCase{"ButtonRefused", "REFUSING_HOST_EXE", "button", "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n",
-                  false}),
+    ::testing::Values(FatalCase{"HeapExhausted", "HEAP_HOST_EXE", "", OutOfMemoryMessage(), true},
+                      FatalCase{"WindowRefused", "REFUSING_HOST_EXE", "launcher", kTexts.windowFailed, false},
+                      FatalCase{"ButtonRefused", "REFUSING_HOST_EXE", "button", kTexts.windowFailed, false}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

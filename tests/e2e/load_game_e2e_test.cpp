@@ -93,7 +93,8 @@ enum class Player { Missing, TextFile, Folder, Program64 };
 struct BadPlayer {
     const char* name;
     Player player;
-    const char* reason;  // the box's last lines; {path} stands for the player path
+    const char* reason;  // the system's text; {path} stands for the player path
+    unsigned long error;
 };
 
 bool IsWow64() {
@@ -129,8 +130,9 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
     std::string reason = c.reason;
     for (size_t at = reason.find("{path}"); at != std::string::npos; at = reason.find("{path}", at + player.size()))
         reason.replace(at, 6, player);
-    EXPECT_EQ(box.text, "无法启动游戏：\r\n" + player + "\r\n\r\n" + reason);
-    EXPECT_EQ(box.caption, "载入游戏失败");
+    EXPECT_EQ(box.text, kTexts.startFailedIntro + player + kTexts.paragraphEnd + kTexts.reasonLabel + reason +
+                            kTexts.lineEnd + kTexts.codeLabel + std::to_string(c.error));
+    EXPECT_EQ(box.caption, kTexts.startFailedCaption);
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     EXPECT_NE(box.icon, nullptr);
@@ -146,10 +148,10 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Players, LoadGameFailure,
-    ::testing::Values(BadPlayer{"Missing", Player::Missing, "原因：找不到文件。\r\n错误代码：2"},
-                      BadPlayer{"TextFile", Player::TextFile, "原因：{path} 的 EXE 格式无效。\r\n错误代码：193"},
-                      BadPlayer{"Folder", Player::Folder, "原因：无效的句柄。\r\n错误代码：6"},
-                      BadPlayer{"Program64", Player::Program64, "原因：{path} 的 EXE 格式无效。\r\n错误代码：193"}),
+    ::testing::Values(BadPlayer{"Missing", Player::Missing, "找不到文件。", 2},
+                      BadPlayer{"TextFile", Player::TextFile, "{path} 的 EXE 格式无效。", 193},
+                      BadPlayer{"Folder", Player::Folder, "无效的句柄。", 6},
+                      BadPlayer{"Program64", Player::Program64, "{path} 的 EXE 格式无效。", 193}),
     [](const ::testing::TestParamInfo<BadPlayer>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -174,7 +176,9 @@ TEST(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
 
     // Repair writes the drive's own Game.ini: the run directory is "R:", the path R:\Game.ini.
     SendBounded(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadWholeFile(root + "\\Game.ini").find("[Game]\r\nLibrary=RGSS103J.dll\r\n"), 0u);
+    EXPECT_EQ(ReadWholeFile(root + "\\Game.ini").find(std::string("[Game]\r\n") + kTexts.libraryKey + "=" +
+                                                       kTexts.libraryValue + "\r\n"),
+              0u);
     EXPECT_FALSE(FileExists(root + "\\Saves\\Game.ini"));
 
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);

@@ -10,13 +10,11 @@ using namespace e2e;
 
 namespace {
 
-const std::string kEngineLines =
-    "Library=RGSS103J.dll\r\n"
-    "Scripts=Data\\Scripts.rxdata\r\n"
-    "Title=岚翎RPG特别篇\r\n"
-    "RTP1=\r\n"
-    "RTP2=\r\n"
-    "RTP3=\r\n";
+// The six lines the launcher writes, from its own texts.
+const std::string kEngineLines = std::string(kTexts.libraryKey) + "=" + kTexts.libraryValue + "\r\n" +
+                                 kTexts.scriptsKey + "=" + kTexts.scriptsValue + "\r\n" + kTexts.titleKey + "=" +
+                                 kTexts.titleValue + "\r\n" + kTexts.rtp1Key + "=\r\n" + kTexts.rtp2Key + "=\r\n" +
+                                 kTexts.rtp3Key + "=\r\n";
 
 class Repair : public ::testing::Test {
 protected:
@@ -140,16 +138,18 @@ TEST_F(Repair, KeepsTheFilesAttributesAndEncoding) {
 void ExpectFailureBox(Launcher& launcher, const std::string& settingsPath, DWORD error) {
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
-    EXPECT_EQ(box.caption, "游戏修复失败");
-    const std::string head = "无法写入游戏设置文件：\r\n" + settingsPath + "\r\n\r\n";
+    EXPECT_EQ(box.caption, kTexts.repairFailedCaption);
+    const std::string head = kTexts.repairFailedIntro + settingsPath + kTexts.paragraphEnd;
     ASSERT_EQ(box.text.substr(0, head.size()), head) << box.text;
     // The system's reason and the number, or the number alone where the system has no text.
     const std::string reason = box.text.substr(head.size());
-    const std::string number = "错误代码：" + std::to_string(error);
+    const std::string number = kTexts.codeLabel + std::to_string(error);
     if (reason != number) {
-        EXPECT_EQ(reason.substr(0, 6), "原因：") << box.text;
-        ASSERT_GT(reason.size(), 6 + 2 + number.size()) << box.text;
-        EXPECT_EQ(reason.substr(reason.size() - number.size() - 2), "\r\n" + number) << box.text;
+        const std::string label = kTexts.reasonLabel;
+        const std::string lineEnd = kTexts.lineEnd;
+        EXPECT_EQ(reason.substr(0, label.size()), label) << box.text;
+        ASSERT_GT(reason.size(), label.size() + lineEnd.size() + number.size()) << box.text;
+        EXPECT_EQ(reason.substr(reason.size() - number.size() - lineEnd.size()), lineEnd + number) << box.text;
     }
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});

@@ -62,8 +62,7 @@ TEST_F(LauncherWindowTest, RunsWithoutTheSystemsErrorBoxes) {
 }
 
 TEST_F(LauncherWindowTest, ShowsItsCaptionAndFixedFrame) {
-    EXPECT_EQ(Hex(TextOf(launcher_.window)),
-              "52 50 47 E1 B0 F4 E1 B5 C7 C2 BD C6 F7 A1 AA B2 E2 CA D4 76 31 2E 30 B0 E6");
+    EXPECT_EQ(TextOf(launcher_.window), kTexts.caption);
     // Overlapped windows always clip their siblings; the platform adds that flag itself.
     const DWORD style = static_cast<DWORD>(GetWindowLongA(launcher_.window, GWL_STYLE)) & ~WS_CLIPSIBLINGS;
     EXPECT_EQ(style, 0x02C80000u | WS_VISIBLE);
