@@ -62,6 +62,7 @@ void* AllocateBlock(unsigned int byteCount) {
     if (block == nullptr) {
         // The heap is exhausted, so the message is formatted into a buffer of its own.
         char message[kOutOfMemoryMessageSize];
+        static_assert(kOutOfMemoryMessageSize <= 1024);  // wsprintfA writes no more: a longer text would be cut
         wsprintfA(message, kTexts.allocationFailed, static_cast<int>(byteCount));
         OutOfMemory(message);
     }
