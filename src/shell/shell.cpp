@@ -23,8 +23,8 @@ constexpr unsigned int kDecimalDigits = 11;  // "-2147483648"
 constexpr unsigned int kLongestFatalMessage =
     kOutOfMemoryMessageSize > sizeof kTexts.windowFailed ? kOutOfMemoryMessageSize : sizeof kTexts.windowFailed;
 constexpr unsigned int kFatalTextSize = sizeof kTexts.fatalHeading + sizeof kTexts.codeLabel + kDecimalDigits +
-                                        sizeof kTexts.paragraphEnd + sizeof kTexts.messageLabel +
-                                        kLongestFatalMessage + sizeof kTexts.lineEnd;
+                                        sizeof kTexts.paragraphEnd + sizeof kTexts.messageLabel + kLongestFatalMessage +
+                                        sizeof kTexts.lineEnd;
 
 // Appends text to a fixed buffer, always leaving it NUL-terminated; the fatal box is
 // built without the heap, since running out of memory is one of its causes.
