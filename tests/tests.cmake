@@ -21,7 +21,7 @@ endfunction()
 # Unit tests of text services, run directory, icon choice, centring, picture decoding.
 launcher_test_exe(unit_tests tests/unit/text_test.cpp tests/unit/run_directory_test.cpp
   tests/unit/window_rules_test.cpp tests/unit/texts_test.cpp tests/unit/settings_repair_test.cpp
-  tests/unit/system_error_test.cpp)
+  tests/unit/system_error_test.cpp tests/unit/true_run_directory_test.cpp)
 target_link_libraries(unit_tests PRIVATE launcher_core gtest gtest_main)
 add_test(NAME unit COMMAND unit_tests)
 

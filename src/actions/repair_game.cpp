@@ -192,7 +192,9 @@ void RepairGame() {
     char* runDirectory = GetRunDirectory();
     char* settingsPath = JoinTexts(4, runDirectory, kTexts.separator, kTexts.game, kTexts.iniExtension);
     if (runDirectory != nullptr) FreeBlock(runDirectory);
-    const DWORD error = RepairSettingsFile(settingsPath);
+    // A folder without a true 8-bit name is never written: its 8-bit path names another or none.
+    const DWORD untrue = RunDirectoryError();
+    const DWORD error = untrue != ERROR_SUCCESS ? untrue : RepairSettingsFile(settingsPath);
     if (error != ERROR_SUCCESS)
         ReportActionFailure(kTexts.repairFailedCaption, kTexts.repairFailedIntro, settingsPath, error);
     FreeBlock(settingsPath);

@@ -38,10 +38,12 @@ void InitialiseShell() {
     RegisterConstantArea(&kTexts, &kTexts + 1);
 
     FixRunDirectory();
-    // A failure leaves the current directory as the launcher was started with. A bare drive
-    // "R:" would select that drive's own current directory, not the launcher's folder.
-    char* rootOfDrive = IsBareDrive(RunDirectory()) ? JoinTexts(2, RunDirectory(), kTexts.separator) : nullptr;
-    SetCurrentDirectoryA(rootOfDrive ? rootOfDrive : RunDirectory() ? RunDirectory() : "");
+    // A failure leaves the current directory as the launcher was started with, and so does a
+    // folder without a true 8-bit name. A bare drive "R:" would select that drive's own
+    // current directory, not the launcher's folder.
+    const char* runDirectory = RunDirectoryError() == ERROR_SUCCESS ? RunDirectory() : nullptr;
+    char* rootOfDrive = IsBareDrive(runDirectory) ? JoinTexts(2, runDirectory, kTexts.separator) : nullptr;
+    SetCurrentDirectoryA(rootOfDrive ? rootOfDrive : runDirectory ? runDirectory : "");
     FreeBlock(rootOfDrive);
     // The window settings are constants of the program: nothing to read.
 }
