@@ -48,6 +48,10 @@ target_link_options(heap_exhaustion_host PRIVATE -static)
 add_executable(refusing_host WIN32 tests/hosts/refusing_host.cpp $<TARGET_OBJECTS:launcher_resources>)
 target_link_libraries(refusing_host PRIVATE launcher_core)
 target_link_options(refusing_host PRIVATE -static)
+# The launcher on a volume without short (8.3) names, which Wine cannot be made to be.
+add_executable(no_short_names_host WIN32 tests/hosts/no_short_names_host.cpp $<TARGET_OBJECTS:launcher_resources>)
+target_link_libraries(no_short_names_host PRIVATE launcher_core)
+target_link_options(no_short_names_host PRIVATE -static)
 
 # Keeps each prefix's desktop open for the whole run (tools/test.sh starts it before ctest).
 add_executable(desktop_keeper tools/desktop_keeper.cpp)
@@ -56,15 +60,17 @@ target_link_options(desktop_keeper PRIVATE -static)
 # End to end: the real launcher.exe in scratch game folders.
 launcher_test_exe(e2e_tests tests/e2e/driver.cpp tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
-  tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp)
+  tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp
+  tests/e2e/code_page_e2e_test.cpp)
 target_link_libraries(e2e_tests PRIVATE gtest gtest_main version psapi)
-add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host)
+add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host no_short_names_host)
 set(E2E_ENV
   "LAUNCHER_EXE=$<TARGET_FILE:launcher>"
   "GAME_STUB_EXE=$<TARGET_FILE:game_stub>"
   "GAME_STUB64_EXE=${CMAKE_BINARY_DIR}/Game64.exe"
   "HEAP_HOST_EXE=$<TARGET_FILE:heap_exhaustion_host>"
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
+  "NO_SHORT_NAMES_HOST_EXE=$<TARGET_FILE:no_short_names_host>"
   "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
 add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*)
@@ -77,6 +83,18 @@ add_test(NAME e2e_wow64 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh wow6
   ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:Unprivileged.*)
 set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200
   ${FOREGROUND})
+
+# Game folders of any name under the system code pages 1252, 932 and 949 (the e2e entries run
+# in 936). Wine takes the code page of each program from its locale when it starts, and a
+# program it starts gets the same: one prefix and wineserver serve them all.
+foreach(locale_and_page en_US=1252 ja_JP=932 ko_KR=949)
+  string(REPLACE "=" ";" parts ${locale_and_page})
+  list(GET parts 0 locale)
+  list(GET parts 1 page)
+  add_test(NAME e2e_cp${page} COMMAND e2e_tests --gtest_filter=CodePage*)
+  set_tests_properties(e2e_cp${page} PROPERTIES
+    ENVIRONMENT "${E2E_ENV};LC_ALL=${locale}.UTF-8;EXPECTED_CODE_PAGE=${page}" TIMEOUT 600 ${FOREGROUND})
+endforeach()
 
 # One launcher under long use.
 add_test(NAME soak COMMAND e2e_tests --gtest_filter=Soak.*)
