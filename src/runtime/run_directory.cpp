@@ -48,15 +48,13 @@ wchar_t* ReadShortPath(const wchar_t* path) {
     return nullptr;
 }
 
-// UTF-8 and GB18030 hold every character and refuse the flag that turns best fit off,
-// as do the code pages that keep a state; every other code page takes it.
-DWORD NoBestFitFlags(unsigned int codePage) {
+}  // namespace
+
+unsigned long NoBestFitFlags(unsigned int codePage) {
     const bool takesNoFlags = codePage == CP_UTF8 || codePage == CP_UTF7 || codePage == 54936 || codePage == 42 ||
                               (codePage >= 50220 && codePage <= 50229) || (codePage >= 57002 && codePage <= 57011);
     return takesNoFlags ? 0 : WC_NO_BEST_FIT_CHARS;
 }
-
-}  // namespace
 
 int FindLastSeparator(const char* path, unsigned int codePage) {
     int last = -1;

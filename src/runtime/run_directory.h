@@ -16,6 +16,11 @@ bool IsBareDrive(const char* directory);
 // The full path of the launcher's executable as a new text value, however long it is.
 char* ReadModulePath();
 
+// The flags that turn best fit off when converting into codePage: WC_NO_BEST_FIT_CHARS,
+// but none for UTF-8 and GB18030, which hold every character and refuse it, nor for the code
+// pages that keep a state.
+unsigned long NoBestFitFlags(unsigned int codePage);
+
 // path in codePage with no look-alike letters put in for characters it lacks (they become
 // the code page's default character), as a new text value; null for a null path or when the
 // code page cannot be converted to.

@@ -112,6 +112,14 @@ TEST(NarrowPath, ShowsACharacterTheCodePageLacksAsAQuestionMarkNeverAsALookAlike
     for (const Shown& c : cases) EXPECT_EQ(TakeText(NarrowPath(c.path, c.codePage)), c.shown) << c.codePage;
 }
 
+TEST(NoBestFitFlags, AreNoneWhereTheSystemRefusesThem) {
+    // Wine accepts the flag for UTF-8 all the same; Windows fails the conversion.
+    for (unsigned int codePage : {65001u, 54936u, 50220u, 42u}) EXPECT_EQ(NoBestFitFlags(codePage), 0ul) << codePage;
+    for (unsigned int codePage : {936u, 1252u, 932u, 949u, 950u, 1251u}) {
+        EXPECT_EQ(NoBestFitFlags(codePage), static_cast<unsigned long>(WC_NO_BEST_FIT_CHARS)) << codePage;
+    }
+}
+
 TEST(FixRunDirectory, TrustsThePathOfAProgramInAnAsciiFolder) {
     char module[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
