@@ -18,14 +18,14 @@ void LoadGame() {
     char* runDirectory = GetRunDirectory();
     char* playerPath = JoinTexts(2, runDirectory, kTexts.playerName);
     if (runDirectory != nullptr) FreeBlock(runDirectory);
-    // The full path as application name, so no other program can be started for a folder
-    // name with spaces; the quoted path as command line, so the game sees its own path.
     // A folder without a true 8-bit name is never acted on: its 8-bit path names another or none.
     if (const DWORD untrue = RunDirectoryError()) {
         ReportActionFailure(kTexts.startFailedCaption, kTexts.startFailedIntro, playerPath, untrue);
         FreeBlock(playerPath);
         return;
     }
+    // The full path as application name, so no other program can be started for a folder
+    // name with spaces; the quoted path as command line, so the game sees its own path.
     char* commandLine = JoinTexts(3, kTexts.quote, playerPath, kTexts.quote);
 
     STARTUPINFOA startup = {};

@@ -16,7 +16,8 @@ DWORD runDirectoryError = ERROR_SUCCESS;
 template <typename Char>
 Char* ReadGrowing(DWORD(WINAPI* read)(HMODULE, Char*, DWORD), DWORD& error) {
     constexpr DWORD kFirstLength = MAX_PATH;
-    constexpr DWORD kLargestLength = 0x10000;  // beyond 32,767 UTF-16 characters, two bytes each at most
+    // Characters: beyond the 32,767 of the longest path; the 8-bit form takes two bytes for each at most.
+    constexpr DWORD kLargestLength = 0x10000;
     error = ERROR_SUCCESS;
     for (DWORD length = kFirstLength; length <= kLargestLength * sizeof(wchar_t) / sizeof(Char); length *= 2) {
         Char* buffer = static_cast<Char*>(AllocateBlock(length * sizeof(Char)));
