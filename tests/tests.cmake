@@ -74,14 +74,14 @@ set(E2E_ENV
   "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
 add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*)
-set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200 ${FOREGROUND})
+set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200 ${FOREGROUND})
 
 # The same in a 64-bit prefix, where the 32-bit launcher runs under WoW64 as most players
 # run it: a screen, a prefix and a wineserver of its own (tools/test.sh).
 find_program(WINE_PROGRAM wine REQUIRED)
 add_test(NAME e2e_wow64 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh wow64
   ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:Unprivileged.*)
-set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200
+set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200
   ${FOREGROUND})
 
 # Game folders of any name under the system code pages 1252, 932 and 949 (the e2e entries run

@@ -70,7 +70,8 @@ std::set<std::wstring> FilesIn(const std::wstring& folder) {
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        if (lstrcmpW(found.cFileName, L".") != 0 && lstrcmpW(found.cFileName, L"..") != 0) names.insert(found.cFileName);
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.insert(name);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
@@ -281,6 +282,13 @@ class FolderNames : public GameFolders, public ::testing::WithParamInterface<Fol
 TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
     const Folder& c = GetParam();
     MakeFolders(std::string("code-page\\") + c.name, c.folder, LauncherExe());
+    // Wine always makes short names up; a Windows drive may make none, and then a name the code
+    // page cannot spell gets the box that NoShortNames checks.
+    wchar_t shortName[2048] = {};
+    GetShortPathNameW(folder_.c_str(), shortName, 2048);
+    const std::wstring name = c.folder;
+    const bool plainLetters = name.find_first_not_of(L"abcdefghijklmnopqrstuvwxyz") == std::wstring::npos;
+    if (folder_ == shortName && !plainLetters) GTEST_SKIP() << "this drive makes no short names";
     std::string repairOutcome = "this folder's Game.ini repaired", loadOutcome = "this folder's game started";
 
     WideProcess launcher;
