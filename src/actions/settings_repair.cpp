@@ -121,7 +121,7 @@ enum class LineKind { Blank, Comment, Header, Entry };
 struct LineMeaning {
     LineKind kind;
     bool gameHeader;  // a header of a section "Game"
-    int engineKey;    // index in kEngineEntries of an entry's key, or -1
+    int engineKey;    // index in the engine entries of an entry's key, or -1
 };
 
 LineMeaning Understand(const FileText& text, const Line& line, const EngineEntries& entries) {

@@ -185,7 +185,8 @@ TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     // Kept open here, so the lock outlives its holder's thread.
     HANDLE lock = CreateMutexA(nullptr, FALSE, RepairLockName(Path()).c_str());
     ASSERT_NE(lock, nullptr);
-    LockHolder holder = {lock, CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    LockHolder holder = {lock, CreateEventA(nullptr, TRUE, FALSE, nullptr),
+                         CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     HANDLE thread = CreateThread(nullptr, 0, HoldUntilEnd, &holder, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     ASSERT_EQ(WaitForSingleObject(holder.taken, 5000), WAIT_OBJECT_0);

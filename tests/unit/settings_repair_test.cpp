@@ -114,8 +114,10 @@ std::string WindowsReads(const std::string& file, const std::string& key) {
     const bool unicode = file.size() >= 2 && file[0] == '\xFF' && file[1] == '\xFE';
     std::wstring text;  // ANSI bytes as units of their own, byte for byte
     if (unicode) {
-        for (size_t i = 2; i + 1 < file.size(); i += 2)
-            text += static_cast<wchar_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
+        for (size_t i = 2; i + 1 < file.size(); i += 2) {
+            text += static_cast<wchar_t>(static_cast<unsigned char>(file[i]) |
+                                         static_cast<unsigned char>(file[i + 1]) << 8);
+        }
     } else {
         for (char c : file) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
     }
@@ -139,12 +141,16 @@ std::string WindowsReads(const std::string& file, const std::string& key) {
         start = end + 1;
         if (!line.empty() && line[0] == L'[') {
             const size_t close = line.find(L']');
-            if (state == InGame) state = After;
-            else if (close != std::wstring::npos && sameName(trimmed(line.substr(1, close - 1)), "Game")) state = InGame;
+            if (state == InGame) {
+                state = After;
+            } else if (close != std::wstring::npos && sameName(trimmed(line.substr(1, close - 1)), "Game")) {
+                state = InGame;
+            }
             continue;
         }
         const size_t equals = line.find(L'=');
-        if (state != InGame || equals == std::wstring::npos || !sameName(trimmed(line.substr(0, equals)), key)) continue;
+        if (state != InGame || equals == std::wstring::npos) continue;
+        if (!sameName(trimmed(line.substr(0, equals)), key)) continue;
         const std::wstring value = trimmed(line.substr(equals + 1));
         if (!unicode) {
             std::string bytes;
@@ -298,7 +304,8 @@ TEST(RepairSettingsText, EngineTextsOfAnyLengthFitInTheNewFile) {
                              "[Game]\r\n" + engineLines + "Fullscreen=1\r\n"}};
     for (const Shape& shape : shapes) {
         for (Encoding encoding : {Encoding::Ansi, Encoding::Utf8, Encoding::Utf16}) {
-            const std::string name = std::string("long-") + shape.name + "-" + std::to_string(static_cast<int>(encoding));
+            const std::string name =
+                std::string("long-") + shape.name + "-" + std::to_string(static_cast<int>(encoding));
             SCOPED_TRACE(name);
             const std::string before = Encoded(shape.before, encoding);
             const RepairedSettings repaired =
