@@ -32,7 +32,7 @@ TEST(LoadGameIdle, TheLauncherEndsOnlyOnceAGameThatWasBusyWaitsForInput) {
     const std::string folder = ScratchFolder("load-idle\\Demo");
     CopyInto(LauncherExe(), folder, "launcher.exe");
     CopyInto(GameStubExe(), folder, "Game.exe");
-    SetEnvironmentVariableA("GAME_STUB_BUSY", "400");
+    SetEnvironmentVariableA("GAME_STUB_BUSY", "300");
     Launcher launcher;
     const bool started = launcher.Start(folder, folder);
     SetEnvironmentVariableA("GAME_STUB_BUSY", nullptr);

@@ -191,8 +191,8 @@ TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     ASSERT_NE(thread, nullptr);
     ASSERT_EQ(WaitForSingleObject(holder.taken, 5000), WAIT_OBJECT_0);
 
-    PostMessageA(repair_, BM_CLICK, 0, 0);
-    Settle(500);
+    // The click does not come back while the repair waits for the lock.
+    EXPECT_FALSE(SendBounded(repair_, BM_CLICK, 0, 0, 1000)) << "the repair did not wait for the lock";
     EXPECT_EQ(ReadWholeFile(Path()), before) << "the repair did not wait for the lock";
     SetEvent(holder.end);
     EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
@@ -231,10 +231,11 @@ TEST_F(RepairSafety, LaunchersReachedThroughPathsThatDifferInLetterCaseShareOneL
     // The other launcher knows its folder by the other spelling.
     char module[MAX_PATH * 2] = {};
     GetModuleFileNameExA(other.process.Handle(), nullptr, module, sizeof module);
-    ASSERT_EQ(std::string(module), otherSpelling + "\\launcher.exe");
+    ASSERT_EQ(std::string(module), otherSpelling + "\\launcher.exe") << "one spelling for both: nothing to tell apart";
 
-    PostMessageA(ChildCaptioned(other.window, kRepairCaption), BM_CLICK, 0, 0);
-    Settle(500);
+    // The click does not come back while the repair waits for the lock.
+    EXPECT_FALSE(SendBounded(ChildCaptioned(other.window, kRepairCaption), BM_CLICK, 0, 0, 1000))
+        << "two launchers would repair one file at once";
     EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini"), before) << "two launchers repaired one file at once";
     ReleaseMutex(lock);
     EXPECT_TRUE(SendBounded(other.window, WM_NULL, 0, 0, 5000));
