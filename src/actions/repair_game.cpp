@@ -170,7 +170,10 @@ DWORD RepairSettingsFile(const char* settingsPath) {
     error = ReadSettings(settingsPath, old);
     if (error == ERROR_SUCCESS) {
         const RepairedSettings repaired = RepairSettingsText(old.bytes, old.size);
-        if (repaired.bytes == nullptr) {
+        if (repaired.error != ERROR_SUCCESS) {
+            // A text that cannot be rewritten without losing some of it stays as it is.
+            error = repaired.error;
+        } else if (repaired.bytes == nullptr) {
             // Already right: nothing is written.
         } else if (old.attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
