@@ -52,7 +52,8 @@ TEST_F(About, AClickWhileItIsUpOpensNoSecondBox) {
     // Out of the way, so the next click lands on the button and not on the box.
     SetWindowPos(box.box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT boxRect, buttonRect, overlap;
-    EXPECT_TRUE(WaitUntil([&] { return GetWindowRect(box.box, &boxRect) && boxRect.left == 0 && boxRect.top == 0; }, 2000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return GetWindowRect(box.box, &boxRect) && boxRect.left == 0 && boxRect.top == 0; }, 2000));
     GetWindowRect(about_, &buttonRect);
     ASSERT_FALSE(IntersectRect(&overlap, &boxRect, &buttonRect));
     RealClick(about_);  // the disabled window takes this one nowhere

@@ -1,15 +1,18 @@
 // Drives the real launcher.exe from this second process: the one header the end-to-end tests
 // include, which brings in each part of the test bed.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
+#include "file_permissions.h"  // rights taken from a file or folder (Wine and Windows sides)
 #include "files.h"             // programs under test, scratch folders, whole files
 #include "focus.h"             // focus and foreground, waited for
 #include "hex.h"               // bytes as hex
 #include "input.h"             // messages, posted keys, real keys and mouse input
 #include "launcher.h"          // the launcher's class and captions, a started launcher
 #include "message_boxes.h"     // message boxes, read and answered
+#include "platform.h"          // Wine or Windows, for the seams
+#include "process_memory.h"    // another process's private memory (Wine and Windows sides)
 #include "processes.h"         // started programs
 #include "stand_in_games.h"    // ending the tests' own Game.exe programs
 #include "test_drive.h"        // a drive letter of the test's own

@@ -12,7 +12,7 @@ namespace {
 struct UnixMode : FilePermissions {
     bool Set(const std::string& path, Access access) const override {
         const bool folder = (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const char* mode = access == Access::Full ? (folder ? "755" : "644")
+        const char* mode = access == Access::Full       ? (folder ? "755" : "644")
                            : access == Access::ReadOnly ? (folder ? "555" : "444")
                                                         : "000";
         if (path.size() < 3 || (path[0] | 0x20) != 'z') return false;
@@ -22,7 +22,8 @@ struct UnixMode : FilePermissions {
         }
         const std::string mark = path + ".mode-set";
         DeleteFileA(mark.c_str());
-        const std::string script = std::string("chmod ") + mode + " '" + unixPath + "' && : > '" + unixPath + ".mode-set'";
+        const std::string script =
+            std::string("chmod ") + mode + " '" + unixPath + "' && : > '" + unixPath + ".mode-set'";
         return RunUnix("/bin/sh", "-c " + Quoted(script), [&] { return FileExists(mark); }) &&
                DeleteFileA(mark.c_str()) != FALSE;
     }

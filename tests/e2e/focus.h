@@ -1,7 +1,7 @@
 // The keyboard focus and the foreground window, read and waited for across processes.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 namespace e2e {
 

@@ -3,7 +3,6 @@
 
 
 #include "driver.h"
-#include "platform.h"
 
 using namespace e2e;
 
@@ -111,6 +110,8 @@ std::string SystemReason(DWORD error, const std::string& path) {
     const std::string number = "错误代码：" + std::to_string(error);
     return reason.empty() ? number : "原因：" + reason + "\r\n" + number;
 }
+
+void PrintTo(const BadPlayer& c, std::ostream* out) { *out << c.name; }
 
 class LoadGameFailure : public ::testing::TestWithParam<BadPlayer> {};
 

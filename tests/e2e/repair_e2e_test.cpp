@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "driver.h"
-#include "file_permissions.h"
 
 using namespace e2e;
 
@@ -313,6 +312,7 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<CannotWrite>& info) { return info.param.name; }
+void PrintTo(const CannotWrite& c, std::ostream* out) { *out << c.name; }
 
 class RepairCannotWrite : public ::testing::TestWithParam<CannotWrite> {};
 
@@ -325,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CannotWrite{"HeldWithoutSharing", Before::File, HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION, true},
         CannotWrite{"HeldForReading", Before::File, HoldForReading, Release, ERROR_SHARING_VIOLATION, true},
-        CannotWrite{"ReadOnlyAttribute", Before::File, SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED, true},
+        CannotWrite{"ReadOnlyAttribute", Before::File, SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED,
+                    true},
         CannotWrite{"GameIniIsAFolder", Before::Folder, Nothing, Nothing, ERROR_ACCESS_DENIED, false},
         CannotWrite{"LargerThan64Megabytes", Before::HugeFile, Nothing, Nothing, ERROR_FILE_TOO_LARGE, false}),
     CaseName);
@@ -360,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
     Account, Unprivileged,
     ::testing::Values(
         CannotWrite{"ReadOnlyFile", Before::File, FileReadOnly, FileFull, ERROR_ACCESS_DENIED, true},
-        CannotWrite{"ReadOnlyAttribute", Before::File, SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED, true},
+        CannotWrite{"ReadOnlyAttribute", Before::File, SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED,
+                    true},
         CannotWrite{"UnreadableFile", Before::File, FileUnreadable, FileFull, ERROR_ACCESS_DENIED, true},
         CannotWrite{"LockedFolderNoFile", Before::Nothing, FolderLocked, FolderFull, ERROR_ACCESS_DENIED, true},
         // The folder refuses the new file beside it, so the file is rewritten in place.

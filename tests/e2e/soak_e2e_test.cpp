@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "driver.h"
-#include "process_memory.h"
 
 using namespace e2e;
 

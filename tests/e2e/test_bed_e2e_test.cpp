@@ -29,8 +29,8 @@ TEST(TestBed, EndsOnlyTheStandInGamesOfItsScratchArea) {
     ASSERT_TRUE(playersGame.Start(outside + "\\Game.exe", outside));
     ASSERT_TRUE(standIn.Start(inside + "\\Game.exe", inside));
     SetEnvironmentVariableA("GAME_STUB_BUSY", "30000");
-    const bool busyStarted = playersBusyGame.Start(outside + "\\Game.exe", outside) &&
-                             busyStandIn.Start(inside + "\\Game.exe", inside);
+    const bool busyStarted =
+        playersBusyGame.Start(outside + "\\Game.exe", outside) && busyStandIn.Start(inside + "\\Game.exe", inside);
     SetEnvironmentVariableA("GAME_STUB_BUSY", nullptr);
     ASSERT_TRUE(busyStarted);
     ASSERT_NE(WaitForWindow(playersGame.Id(), "GameStubWindow", 10000), nullptr);
@@ -44,10 +44,11 @@ TEST(TestBed, EndsOnlyTheStandInGamesOfItsScratchArea) {
     EXPECT_TRUE(playersGame.Running()) << "a Game.exe outside the scratch area was ended";
     EXPECT_TRUE(playersBusyGame.Running()) << "a busy Game.exe outside the scratch area was ended";
 
-    // The test's own outsiders go with the test.
-    TerminateProcess(playersGame.Handle(), 0);
-    TerminateProcess(playersBusyGame.Handle(), 0);
+    // The test's own outsiders go with the test: closed as a player closes a game, and the busy
+    // one, which has no window yet, ended.
+    if (HWND window = WaitForWindow(playersGame.Id(), "GameStubWindow", 0)) PostMessageA(window, WM_CLOSE, 0, 0);
     playersGame.WaitForExit(5000);
+    TerminateProcess(playersBusyGame.Handle(), 0);
     playersBusyGame.WaitForExit(5000);
     DeleteFileA((outside + "\\Game.exe").c_str());
     RemoveDirectoryA(outside.c_str());

@@ -13,7 +13,7 @@ public:
     ~TestDrive();
     bool Ready() const { return ready_; }
     std::string Root() const { return std::string(1, letter_) + ":"; }  // "R:"
-    std::string Folder() const { return folder_; }                       // the same folder by its own path
+    std::string Folder() const { return folder_; }                      // the same folder by its own path
 
 private:
     char letter_;

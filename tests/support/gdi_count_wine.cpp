@@ -30,8 +30,7 @@ struct HandleTableCounter : GdiCounter {
             const BYTE* entry = table + i * kEntrySize;
             if (entry[14] == 0) continue;
             const WORD upper = static_cast<WORD>(entry[12] | (entry[13] << 8));
-            HGDIOBJ handle =
-                reinterpret_cast<HGDIOBJ>(static_cast<UINT_PTR>(i) | (static_cast<UINT_PTR>(upper) << 16));
+            HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(static_cast<UINT_PTR>(i) | (static_cast<UINT_PTR>(upper) << 16));
             if (GetObjectType(handle) != 0) ++count;
         }
         return count;
