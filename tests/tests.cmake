@@ -27,7 +27,8 @@ add_test(NAME unit COMMAND unit_tests)
 
 # The window code in the test's own process, with the launcher's real resources: what a
 # second process cannot ask (icons, fonts, class brush, stretch mode).
-launcher_test_exe(window_tests tests/window/window_test.cpp $<TARGET_OBJECTS:launcher_resources>)
+launcher_test_exe(window_tests tests/window/window_test.cpp tests/window/shell_ending_test.cpp
+  tests/support/gdi_count_wine.cpp tests/support/gdi_count_windows.cpp $<TARGET_OBJECTS:launcher_resources>)
 target_link_libraries(window_tests PRIVATE launcher_core gtest gtest_main)
 add_test(NAME window COMMAND window_tests)
 # Every entry that shows windows holds the one foreground: none of them runs beside another,
@@ -58,9 +59,17 @@ add_executable(desktop_keeper tools/desktop_keeper.cpp)
 target_link_options(desktop_keeper PRIVATE -static)
 
 # End to end: the real launcher.exe in scratch game folders.
-launcher_test_exe(e2e_tests tests/e2e/driver.cpp tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
+# The test bed (tests/e2e/driver.h brings in its parts), then the tests. Each reach into the
+# platform is a seam with a Wine and a Windows side, both built, chosen when the tests run.
+set(E2E_TEST_BED files.cpp processes.cpp window_search.cpp focus.cpp input.cpp message_boxes.cpp
+  launcher.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
+  drive_mapping_wine.cpp drive_mapping_windows.cpp file_permissions_wine.cpp file_permissions_windows.cpp
+  process_memory_wine.cpp process_memory_windows.cpp)
+list(TRANSFORM E2E_TEST_BED PREPEND tests/e2e/)
+launcher_test_exe(e2e_tests ${E2E_TEST_BED} tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
   tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp
+  tests/e2e/side_by_side_e2e_test.cpp tests/e2e/test_bed_e2e_test.cpp
   tests/e2e/code_page_e2e_test.cpp tests/e2e/repair_safety_e2e_test.cpp tests/e2e/load_game_idle_e2e_test.cpp)
 target_link_libraries(e2e_tests PRIVATE gtest gtest_main version psapi)
 add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host no_short_names_host)
@@ -73,14 +82,14 @@ set(E2E_ENV
   "NO_SHORT_NAMES_HOST_EXE=$<TARGET_FILE:no_short_names_host>"
   "SCRATCH_ROOT=${CMAKE_BINARY_DIR}/scratch"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
-add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged*)
+add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:*Unprivileged*)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200 ${FOREGROUND})
 
 # The same in a 64-bit prefix, where the 32-bit launcher runs under WoW64 as most players
 # run it: a screen, a prefix and a wineserver of its own (tools/test.sh).
 find_program(WINE_PROGRAM wine REQUIRED)
 add_test(NAME e2e_wow64 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh wow64
-  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:Unprivileged*)
+  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:*Unprivileged*)
 set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200
   ${FOREGROUND})
 
@@ -102,7 +111,7 @@ set_tests_properties(soak PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 1200 ${FOR
 
 # The repair where file permissions hold: as the unprivileged account that tools/test.sh prepares.
 add_test(NAME repair_unprivileged COMMAND bash ${CMAKE_SOURCE_DIR}/tests/unprivileged.sh
-  $<TARGET_FILE:e2e_tests> $<TARGET_FILE:launcher> --gtest_filter=Unprivileged*)
+  $<TARGET_FILE:e2e_tests> $<TARGET_FILE:launcher> --gtest_filter=*Unprivileged*)
 set_tests_properties(repair_unprivileged PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 300 ${FOREGROUND})
 
 # Placement on a small screen: a screen and a Wine prefix of its own (tools/test.sh).
