@@ -21,7 +21,7 @@ endfunction()
 # Unit tests of text services, run directory, icon choice, centring, picture decoding.
 launcher_test_exe(unit_tests tests/unit/text_test.cpp tests/unit/run_directory_test.cpp
   tests/unit/window_rules_test.cpp tests/unit/texts_test.cpp tests/unit/settings_repair_test.cpp
-  tests/unit/system_error_test.cpp)
+  tests/unit/system_error_test.cpp tests/unit/true_run_directory_test.cpp)
 target_link_libraries(unit_tests PRIVATE launcher_core gtest gtest_main)
 # Built with other texts (LAUNCHER_TEXTS), the unit tests leave out the one test that pins the
 # texts' bytes; every other test takes its texts from the launcher's.
@@ -33,7 +33,8 @@ endif()
 
 # The window code in the test's own process, with the launcher's real resources: what a
 # second process cannot ask (icons, fonts, class brush, stretch mode).
-launcher_test_exe(window_tests tests/window/window_test.cpp $<TARGET_OBJECTS:launcher_resources>)
+launcher_test_exe(window_tests tests/window/window_test.cpp tests/window/shell_ending_test.cpp
+  tests/support/gdi_count_wine.cpp tests/support/gdi_count_windows.cpp $<TARGET_OBJECTS:launcher_resources>)
 target_link_libraries(window_tests PRIVATE launcher_core gtest gtest_main)
 add_test(NAME window COMMAND window_tests)
 # Every entry that shows windows holds the one foreground: none of them runs beside another,
@@ -54,6 +55,10 @@ target_link_options(heap_exhaustion_host PRIVATE -static)
 add_executable(refusing_host WIN32 tests/hosts/refusing_host.cpp $<TARGET_OBJECTS:launcher_resources>)
 target_link_libraries(refusing_host PRIVATE launcher_core)
 target_link_options(refusing_host PRIVATE -static)
+# The launcher on a volume without short (8.3) names, which Wine cannot be made to be.
+add_executable(no_short_names_host WIN32 tests/hosts/no_short_names_host.cpp $<TARGET_OBJECTS:launcher_resources>)
+target_link_libraries(no_short_names_host PRIVATE launcher_core)
+target_link_options(no_short_names_host PRIVATE -static)
 
 # Keeps each prefix's desktop open for the whole run (tools/test.sh starts it before ctest).
 add_executable(desktop_keeper tools/desktop_keeper.cpp)
@@ -62,34 +67,58 @@ target_link_options(desktop_keeper PRIVATE -static)
 # End to end: the real launcher.exe in scratch game folders (drive R: of the test prefixes
 # leads to drive-root in there, tools/test.sh).
 set(LAUNCHER_SCRATCH_ROOT ${CMAKE_BINARY_DIR}/scratch CACHE PATH "Where the end-to-end tests make game folders")
-launcher_test_exe(e2e_tests tests/e2e/driver.cpp tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
+# The test bed (tests/e2e/driver.h brings in its parts), then the tests. Each reach into the
+# platform is a seam with a Wine and a Windows side, both built, chosen when the tests run.
+set(E2E_TEST_BED files.cpp processes.cpp window_search.cpp focus.cpp input.cpp message_boxes.cpp
+  launcher.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
+  drive_mapping_wine.cpp drive_mapping_windows.cpp file_permissions_wine.cpp file_permissions_windows.cpp
+  process_memory_wine.cpp process_memory_windows.cpp)
+list(TRANSFORM E2E_TEST_BED PREPEND tests/e2e/)
+launcher_test_exe(e2e_tests ${E2E_TEST_BED} tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
-  tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp)
+  tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp
+  tests/e2e/side_by_side_e2e_test.cpp tests/e2e/test_bed_e2e_test.cpp
+  tests/e2e/code_page_e2e_test.cpp tests/e2e/repair_safety_e2e_test.cpp tests/e2e/load_game_idle_e2e_test.cpp)
 # Linked with the launcher's texts: the tests expect what the launcher was built with.
 target_link_libraries(e2e_tests PRIVATE launcher_texts gtest gtest_main version psapi)
-add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host)
+add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host no_short_names_host)
 set(E2E_ENV
   "LAUNCHER_EXE=$<TARGET_FILE:launcher>"
   "GAME_STUB_EXE=$<TARGET_FILE:game_stub>"
   "GAME_STUB64_EXE=${CMAKE_BINARY_DIR}/Game64.exe"
   "HEAP_HOST_EXE=$<TARGET_FILE:heap_exhaustion_host>"
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
+  "NO_SHORT_NAMES_HOST_EXE=$<TARGET_FILE:no_short_names_host>"
   "SCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT}"
   "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
+# Built with other texts, the end-to-end tests leave out the size budget (it is the budget of
+# the launcher's own texts).
 if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
-  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*)
+  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:*Unprivileged*)
 else()
-  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:Unprivileged.*:ProgramFile.StaysWithinItsSizeBudget*)
+  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:*Unprivileged*:ProgramFile.StaysWithinItsSizeBudget*)
 endif()
-set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200 ${FOREGROUND})
+set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200 ${FOREGROUND})
 
 # The same in a 64-bit prefix, where the 32-bit launcher runs under WoW64 as most players
 # run it: a screen, a prefix and a wineserver of its own (tools/test.sh).
 find_program(WINE_PROGRAM wine REQUIRED)
 add_test(NAME e2e_wow64 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh wow64
-  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:Unprivileged.*)
-set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223" TIMEOUT 1200
+  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:*Unprivileged*)
+set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200
   ${FOREGROUND})
+
+# Game folders of any name under the system code pages 1252, 932 and 949 (the e2e entries run
+# in 936). Wine takes the code page of each program from its locale when it starts, and a
+# program it starts gets the same: one prefix and wineserver serve them all.
+foreach(locale_and_page en_US=1252 ja_JP=932 ko_KR=949)
+  string(REPLACE "=" ";" parts ${locale_and_page})
+  list(GET parts 0 locale)
+  list(GET parts 1 page)
+  add_test(NAME e2e_cp${page} COMMAND e2e_tests --gtest_filter=CodePage*)
+  set_tests_properties(e2e_cp${page} PROPERTIES
+    ENVIRONMENT "${E2E_ENV};LC_ALL=${locale}.UTF-8;EXPECTED_CODE_PAGE=${page}" TIMEOUT 600 ${FOREGROUND})
+endforeach()
 
 # One launcher under long use.
 add_test(NAME soak COMMAND e2e_tests --gtest_filter=Soak.*)
@@ -97,7 +126,7 @@ set_tests_properties(soak PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 1200 ${FOR
 
 # The repair where file permissions hold: as the unprivileged account that tools/test.sh prepares.
 add_test(NAME repair_unprivileged COMMAND bash ${CMAKE_SOURCE_DIR}/tests/unprivileged.sh
-  $<TARGET_FILE:e2e_tests> $<TARGET_FILE:launcher> --gtest_filter=Unprivileged.*)
+  $<TARGET_FILE:e2e_tests> $<TARGET_FILE:launcher> --gtest_filter=*Unprivileged*)
 set_tests_properties(repair_unprivileged PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 300 ${FOREGROUND})
 
 # Placement on a small screen: a screen and a Wine prefix of its own (tools/test.sh).

@@ -35,11 +35,20 @@ else
   say "all packages present"
 fi
 
-# Wine only needs the locale's name for code page 936, but the shell warns when it is not generated.
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
-  say "generating the zh_CN.UTF-8 locale"
-  "${sudo_cmd[@]}" sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+# Wine takes its ANSI code page from the locale: zh_CN for 936, and the tests of folder names
+# run the launcher in en_US (1252), ja_JP (932) and ko_KR (949) too. A locale that is not
+# generated leaves Wine unable to open files whose names are not ASCII.
+locales=(zh_CN en_US ja_JP ko_KR)
+absent=()
+for l in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "$l\.utf8" || absent+=("$l")
+done
+if [ ${#absent[@]} -gt 0 ]; then
+  say "generating the locales ${absent[*]/%/.UTF-8}"
+  for l in "${absent[@]}"; do
+    "${sudo_cmd[@]}" sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  done
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 say "done"

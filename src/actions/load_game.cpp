@@ -18,6 +18,12 @@ void LoadGame() {
     char* runDirectory = GetRunDirectory();
     char* playerPath = JoinTexts(runDirectory, kTexts.playerName);
     if (runDirectory != nullptr) FreeBlock(runDirectory);
+    // A folder without a true 8-bit name is never acted on: its 8-bit path names another or none.
+    if (const DWORD untrue = RunDirectoryError()) {
+        ReportActionFailure(kTexts.startFailedCaption, kTexts.startFailedIntro, playerPath, untrue);
+        FreeBlock(playerPath);
+        return;
+    }
     // The full path as application name, so no other program can be started for a folder
     // name with spaces; the quoted path as command line, so the game sees its own path.
     char* commandLine = JoinTexts(kTexts.quote, playerPath, kTexts.quote);

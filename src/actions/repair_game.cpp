@@ -171,7 +171,10 @@ DWORD RepairSettingsFile(const char* settingsPath) {
     error = ReadSettings(settingsPath, old);
     if (error == ERROR_SUCCESS) {
         const RepairedSettings repaired = RepairSettingsText(old.bytes, old.size);
-        if (repaired.bytes == nullptr) {
+        if (repaired.error != ERROR_SUCCESS) {
+            // A text that cannot be rewritten without losing some of it stays as it is.
+            error = repaired.error;
+        } else if (repaired.bytes == nullptr) {
             // Already right: nothing is written.
         } else if (old.attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
@@ -193,7 +196,9 @@ void RepairGame() {
     char* runDirectory = GetRunDirectory();
     char* settingsPath = JoinTexts(runDirectory, kTexts.separator, kTexts.game, kTexts.iniExtension);
     if (runDirectory != nullptr) FreeBlock(runDirectory);
-    const DWORD error = RepairSettingsFile(settingsPath);
+    // A folder without a true 8-bit name is never written: its 8-bit path names another or none.
+    const DWORD untrue = RunDirectoryError();
+    const DWORD error = untrue != ERROR_SUCCESS ? untrue : RepairSettingsFile(settingsPath);
     if (error != ERROR_SUCCESS)
         ReportActionFailure(kTexts.repairFailedCaption, kTexts.repairFailedIntro, settingsPath, error);
     FreeBlock(settingsPath);

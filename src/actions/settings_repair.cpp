@@ -1,5 +1,5 @@
 // The engine entries of section "Game" put right in the bytes of a settings file, line by
-// line as the game's profile reader sees them, keeping every other byte where it stood.
+// line as the game's profile reader sees them, keeping every other character where it stood.
 #include "actions/settings_repair.h"
 
 #include <windows.h>
@@ -9,21 +9,19 @@
 
 namespace {
 
-struct EngineEntry {
-    const char* key;
-    const char* value;
-};
-
 // In the order the lines are written.
-const EngineEntry kEngineEntries[] = {
+const EngineEntries kEngineEntries = {
     {kTexts.libraryKey, kTexts.libraryValue}, {kTexts.scriptsKey, kTexts.scriptsValue},
     {kTexts.titleKey, kTexts.titleValue},     {kTexts.rtp1Key, kTexts.emptyValue},
     {kTexts.rtp2Key, kTexts.emptyValue},      {kTexts.rtp3Key, kTexts.emptyValue},
 };
-constexpr int kEngineEntryCount = sizeof kEngineEntries / sizeof kEngineEntries[0];
 constexpr int kLibrary = 0;
 
-enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+// The two forms of a file that the game's reader on Windows reads as they are meant: ANSI
+// bytes without a mark, and UTF-16LE code units behind the mark FF FE.
+enum class Encoding { Ansi, Utf16Le };
+
+constexpr unsigned char kUtf16LeMark[] = {0xFF, 0xFE};
 
 // The file's text behind its byte-order mark, one code unit at a time.
 struct FileText {
@@ -31,13 +29,61 @@ struct FileText {
     unsigned int count;
     Encoding encoding;
 
-    int Width() const { return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2 : 1; }
+    int Width() const { return encoding == Encoding::Utf16Le ? 2 : 1; }
     unsigned int At(unsigned int i) const {
         if (encoding == Encoding::Utf16Le) return units[2 * i] | units[2 * i + 1] << 8;
-        if (encoding == Encoding::Utf16Be) return units[2 * i] << 8 | units[2 * i + 1];
         return units[i];
     }
 };
+
+// The file's text in the form it is written back in. Windows' reader takes a file for
+// Unicode only when it starts with FF FE; a UTF-8 or UTF-16BE mark would be ANSI bytes of
+// its first line there, so such text is converted to UTF-16LE, character for character.
+struct SourceText {
+    FileText text;
+    void* converted;            // the block that holds converted units, else null
+    const void* trailing;       // an odd byte behind UTF-16 text: it stays the file's last byte
+    unsigned int trailingSize;
+    unsigned long error;        // ERROR_SUCCESS, or why the text cannot be converted
+};
+
+SourceText ReadSource(const unsigned char* bytes, unsigned int size) {
+    SourceText source = {{bytes, size, Encoding::Ansi}, nullptr, nullptr, 0, ERROR_SUCCESS};
+    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        const unsigned int count = (size - 2) / 2;
+        source.text = {bytes + 2, count, Encoding::Utf16Le};
+        source.trailing = bytes + 2 + 2 * count;
+        source.trailingSize = size - 2 - 2 * count;
+        if (bytes[0] == 0xFE && count > 0) {
+            // Big-endian units, each swapped: every unit is kept, paired surrogates or not.
+            unsigned char* swapped = static_cast<unsigned char*>(AllocateBlock(2 * count));
+            for (unsigned int i = 0; i < count; ++i) {
+                swapped[2 * i] = bytes[2 + 2 * i + 1];
+                swapped[2 * i + 1] = bytes[2 + 2 * i];
+            }
+            source.converted = swapped;
+            source.text.units = swapped;
+        }
+    } else if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        source.text = {bytes + 3, 0, Encoding::Utf16Le};
+        const char* utf8 = reinterpret_cast<const char*>(bytes + 3);
+        const int length = static_cast<int>(size - 3);
+        if (length == 0) return source;
+        // Bytes that are not UTF-8 have no character to keep: refused, not replaced.
+        const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, length, nullptr, 0);
+        if (count <= 0) {
+            source.error = ERROR_NO_UNICODE_TRANSLATION;
+            return source;
+        }
+        WCHAR* wide = static_cast<WCHAR*>(AllocateBlock(sizeof(WCHAR) * static_cast<unsigned int>(count)));
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, length, wide, count);
+        source.converted = wide;
+        // A WCHAR is a UTF-16LE unit in memory on every Windows.
+        source.text = {reinterpret_cast<const unsigned char*>(wide), static_cast<unsigned int>(count),
+                       Encoding::Utf16Le};
+    }
+    return source;
+}
 
 struct Line {
     unsigned int start;       // first unit
@@ -75,10 +121,10 @@ enum class LineKind { Blank, Comment, Header, Entry };
 struct LineMeaning {
     LineKind kind;
     bool gameHeader;  // a header of a section "Game"
-    int engineKey;    // index in kEngineEntries of an entry's key, or -1
+    int engineKey;    // index in the engine entries of an entry's key, or -1
 };
 
-LineMeaning Understand(const FileText& text, const Line& line) {
+LineMeaning Understand(const FileText& text, const Line& line, const EngineEntries& entries) {
     unsigned int from = line.start;
     unsigned int to = line.contentEnd;
     while (from < to && IsBlank(text.At(from))) ++from;
@@ -110,7 +156,7 @@ LineMeaning Understand(const FileText& text, const Line& line) {
     while (keyEnd < to && text.At(keyEnd) != '=') ++keyEnd;
     while (keyEnd > from && IsBlank(text.At(keyEnd - 1))) --keyEnd;
     for (int k = 0; k < kEngineEntryCount; ++k) {
-        if (SpellsName(text, from, keyEnd, kEngineEntries[k].key)) return {LineKind::Entry, false, k};
+        if (SpellsName(text, from, keyEnd, entries[k].key)) return {LineKind::Entry, false, k};
     }
     return {LineKind::Entry, false, -1};
 }
@@ -118,21 +164,33 @@ LineMeaning Understand(const FileText& text, const Line& line) {
 // The new file, written unit by unit in the file's own encoding.
 struct Output {
     char* block;
+    unsigned int capacity;
     unsigned int size;
     Encoding encoding;
     unsigned int lastLineEnd;  // where the last line end written begins
 
+    // Room for count more bytes. The block grows as the pieces come, so no text, however
+    // long, outgrows it.
+    void Reserve(unsigned int count) {
+        if (count <= capacity - size) return;
+        const unsigned int grown = size + count > 2 * capacity ? size + count : 2 * capacity;
+        char* larger = static_cast<char*>(AllocateBlock(grown));
+        CopyMemory(larger, block, size);
+        FreeBlock(block);
+        block = larger;
+        capacity = grown;
+    }
     void PutBytes(const void* bytes, unsigned int count) {
+        if (count == 0) return;
+        Reserve(count);
         CopyMemory(block + size, bytes, count);
         size += count;
     }
     void PutUnit(unsigned int unit) {
+        Reserve(2);
         if (encoding == Encoding::Utf16Le) {
             block[size++] = static_cast<char>(unit & 0xFF);
             block[size++] = static_cast<char>(unit >> 8);
-        } else if (encoding == Encoding::Utf16Be) {
-            block[size++] = static_cast<char>(unit >> 8);
-            block[size++] = static_cast<char>(unit & 0xFF);
         } else {
             block[size++] = static_cast<char>(unit);
         }
@@ -140,20 +198,19 @@ struct Output {
     void PutLines(const FileText& text, unsigned int from, unsigned int to) {
         PutBytes(text.units + from * text.Width(), (to - from) * text.Width());
     }
-    // A code page 936 text of the launcher, converted to the file's encoding.
+    // A code page 936 text of the launcher, converted to the file's encoding through a block
+    // of the text's own measure.
     void PutText(const char* text, int length) {
         if (encoding == Encoding::Ansi) {
             PutBytes(text, length);
             return;
         }
-        WCHAR wide[64] = {};
-        const int wideLength = MultiByteToWideChar(936, 0, text, length, wide, 64);
-        if (encoding == Encoding::Utf8) {
-            char utf8[192] = {};
-            PutBytes(utf8, WideCharToMultiByte(CP_UTF8, 0, wide, wideLength, utf8, sizeof utf8, nullptr, nullptr));
-            return;
-        }
+        const int wideLength = length > 0 ? MultiByteToWideChar(936, 0, text, length, nullptr, 0) : 0;
+        if (wideLength <= 0) return;
+        WCHAR* wide = static_cast<WCHAR*>(AllocateBlock(sizeof(WCHAR) * static_cast<unsigned int>(wideLength)));
+        MultiByteToWideChar(936, 0, text, length, wide, wideLength);
         for (int i = 0; i < wideLength; ++i) PutUnit(wide[i]);
+        FreeBlock(wide);
     }
 };
 
@@ -169,35 +226,28 @@ void PutLineEnd(Output& out, const LineEnd& lineEnd) {
 }
 
 // The six engine lines, each ended by the file's line end.
-void PutEngineLines(Output& out, const LineEnd& lineEnd) {
-    for (const EngineEntry& entry : kEngineEntries) {
-        char line[64];
-        const int keyLength = TextLength(entry.key);
-        const int valueLength = TextLength(entry.value);
-        CopyMemory(line, entry.key, keyLength);
-        line[keyLength] = '=';
-        CopyMemory(line + keyLength + 1, entry.value, valueLength);
-        out.PutText(line, keyLength + 1 + valueLength);
+void PutEngineLines(Output& out, const LineEnd& lineEnd, const EngineEntries& entries) {
+    for (const EngineEntry& entry : entries) {
+        out.PutText(entry.key, TextLength(entry.key));
+        out.PutUnit('=');
+        out.PutText(entry.value, TextLength(entry.value));
         PutLineEnd(out, lineEnd);
     }
 }
 
+// Room for the engine lines at first; the block grows when they need more.
+constexpr unsigned int kFirstRoom = 1024;
+
 }  // namespace
 
 RepairedSettings RepairSettingsText(const char* content, unsigned int size) {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(content);
-    // The game's reader knows these byte-order marks; any other file is ANSI text.
-    Encoding encoding = Encoding::Ansi;
-    unsigned int markSize = 0;
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        encoding = Encoding::Utf8, markSize = 3;
-    } else if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        encoding = Encoding::Utf16Le, markSize = 2;
-    } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-        encoding = Encoding::Utf16Be, markSize = 2;
-    }
-    FileText text = {bytes + markSize, 0, encoding};
-    text.count = (size - markSize) / text.Width();
+    return RepairSettingsText(content, size, kEngineEntries);
+}
+
+RepairedSettings RepairSettingsText(const char* content, unsigned int size, const EngineEntries& entries) {
+    const SourceText source = ReadSource(reinterpret_cast<const unsigned char*>(content), size);
+    if (source.error != ERROR_SUCCESS) return {nullptr, 0, source.error};
+    const FileText& text = source.text;
 
     // First pass: where the engine lines go, and the file's line end.
     LineEnd lineEnd = {{'\r', '\n'}, 2};
@@ -218,7 +268,7 @@ RepairedSettings RepairSettingsText(const char* content, unsigned int size) {
             if (lineEnd.count == 2) lineEnd.units[1] = text.At(line.contentEnd + 1);
         }
         lastLineEnded = line.end > line.contentEnd;
-        const LineMeaning meaning = Understand(text, line);
+        const LineMeaning meaning = Understand(text, line, entries);
         if (meaning.kind == LineKind::Header) {
             inGame = meaning.gameHeader;
             inFirstGame = inGame && !gameSeen;
@@ -232,15 +282,16 @@ RepairedSettings RepairSettingsText(const char* content, unsigned int size) {
 
     // Second pass: copy the file, with the engine lines in their one place. Every line
     // written is ended here; a file whose last line had no line end gets none at the end.
-    Output out = {static_cast<char*>(AllocateBlock(size + 1024)), 0, encoding, 0};
-    out.PutBytes(content, markSize);
+    const unsigned int firstRoom = sizeof kUtf16LeMark + text.count * text.Width() + source.trailingSize + kFirstRoom;
+    Output out = {static_cast<char*>(AllocateBlock(firstRoom)), firstRoom, 0, text.encoding, 0};
+    if (text.encoding == Encoding::Utf16Le) out.PutBytes(kUtf16LeMark, sizeof kUtf16LeMark);
     inGame = false;
     index = 0;
     for (unsigned int at = 0; NextLine(text, at, line); at = line.end, ++index) {
-        const LineMeaning meaning = Understand(text, line);
+        const LineMeaning meaning = Understand(text, line, entries);
         if (meaning.kind == LineKind::Header) inGame = meaning.gameHeader;
         if (index == libraryLine) {
-            PutEngineLines(out, lineEnd);
+            PutEngineLines(out, lineEnd, entries);
             continue;
         }
         if (inGame && meaning.engineKey >= 0) continue;
@@ -251,27 +302,28 @@ RepairedSettings RepairSettingsText(const char* content, unsigned int size) {
         } else {
             PutLineEnd(out, lineEnd);
         }
-        if (index == lastGameEntry && libraryLine < 0) PutEngineLines(out, lineEnd);
+        if (index == lastGameEntry && libraryLine < 0) PutEngineLines(out, lineEnd, entries);
     }
     if (!gameSeen) {
         out.PutText(kTexts.sectionOpen, TextLength(kTexts.sectionOpen));
         out.PutText(kTexts.game, TextLength(kTexts.game));
         out.PutText(kTexts.sectionClose, TextLength(kTexts.sectionClose));
         PutLineEnd(out, lineEnd);
-        PutEngineLines(out, lineEnd);
+        PutEngineLines(out, lineEnd, entries);
     }
     // Every line written so far has a line end; the last one loses it again.
     if (!lastLineEnded) out.size = out.lastLineEnd;
     // An odd byte behind UTF-16 text stays the file's last byte.
-    out.PutBytes(content + markSize + text.count * text.Width(), size - markSize - text.count * text.Width());
+    out.PutBytes(source.trailing, source.trailingSize);
+    FreeBlock(source.converted);
 
     if (out.size == size) {
         unsigned int same = 0;
         while (same < size && out.block[same] == content[same]) ++same;
         if (same == size) {
             FreeBlock(out.block);
-            return {nullptr, 0};
+            return {nullptr, 0, ERROR_SUCCESS};
         }
     }
-    return {out.block, out.size};
+    return {out.block, out.size, ERROR_SUCCESS};
 }

@@ -8,8 +8,54 @@
 namespace {
 
 char* runDirectory = nullptr;  // owned; no trailing backslash; null when empty
+DWORD runDirectoryError = ERROR_SUCCESS;
+
+// A path the system gives into a buffer it cannot grow: read with a larger buffer until
+// one has room to spare, for a cut path would name another file. Null, with error set,
+// when it cannot be read.
+template <typename Char>
+Char* ReadGrowing(DWORD(WINAPI* read)(HMODULE, Char*, DWORD), DWORD& error) {
+    constexpr DWORD kFirstLength = MAX_PATH;
+    // Characters: beyond the 32,767 of the longest path; the 8-bit form takes two bytes for each at most.
+    constexpr DWORD kLargestLength = 0x10000;
+    error = ERROR_SUCCESS;
+    for (DWORD length = kFirstLength; length <= kLargestLength * sizeof(wchar_t) / sizeof(Char); length *= 2) {
+        Char* buffer = static_cast<Char*>(AllocateBlock(length * sizeof(Char)));
+        const DWORD got = read(nullptr, buffer, length);
+        error = got == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+        // A cut path comes back as the buffer size without a NUL, or (under Wine) cut one
+        // character short and terminated: only a path with room to spare is known to be whole.
+        if (got > 0 && got + 1 < length) {
+            error = ERROR_SUCCESS;
+            return buffer;
+        }
+        FreeBlock(buffer);
+        if (got == 0 && error != ERROR_INSUFFICIENT_BUFFER) break;
+    }
+    return nullptr;
+}
+
+// The short (8.3) form of path, as a new block; null when the system gives none.
+wchar_t* ReadShortPath(const wchar_t* path) {
+    if (path == nullptr) return nullptr;
+    DWORD length = GetShortPathNameW(path, nullptr, 0);  // with its NUL
+    for (int attempt = 0; attempt < 2 && length > 0; ++attempt) {
+        wchar_t* buffer = static_cast<wchar_t*>(AllocateBlock(length * sizeof(wchar_t)));
+        const DWORD got = GetShortPathNameW(path, buffer, length);
+        if (got > 0 && got < length) return buffer;
+        FreeBlock(buffer);
+        length = got;  // the path changed in between: the size it needs now
+    }
+    return nullptr;
+}
 
 }  // namespace
+
+unsigned long NoBestFitFlags(unsigned int codePage) {
+    const bool takesNoFlags = codePage == CP_UTF8 || codePage == CP_UTF7 || codePage == 54936 || codePage == 42 ||
+                              (codePage >= 50220 && codePage <= 50229) || (codePage >= 57002 && codePage <= 57011);
+    return takesNoFlags ? 0 : WC_NO_BEST_FIT_CHARS;
+}
 
 int FindLastSeparator(const char* path, unsigned int codePage) {
     int last = -1;
@@ -40,29 +86,76 @@ bool IsBareDrive(const char* directory) {
 }
 
 char* ReadModulePath() {
-    // A cut path would give a wrong run directory, and then the game would be started
-    // from, and Game.ini written into, the wrong folder: grow the buffer until it fits.
-    constexpr DWORD kFirstSize = MAX_PATH;
-    constexpr DWORD kLargestSize = 0x20000;  // 32,767 UTF-16 characters, two bytes each at most
-    for (DWORD size = kFirstSize; size <= kLargestSize; size *= 2) {
-        char* buffer = static_cast<char*>(AllocateBlock(size));
-        const DWORD length = GetModuleFileNameA(nullptr, buffer, size);
-        // A cut path comes back as the buffer size without a NUL, or (under Wine) cut one
-        // byte short and terminated: only a path with room to spare is known to be whole.
-        if (length > 0 && length + 1 < size) return buffer;
-        FreeBlock(buffer);
-        if (length == 0 && GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    DWORD error;
+    return ReadGrowing(GetModuleFileNameA, error);
+}
+
+char* NarrowPath(const wchar_t* path, unsigned int codePage) {
+    if (path == nullptr) return nullptr;
+    const DWORD flags = NoBestFitFlags(codePage);
+    const int size = WideCharToMultiByte(codePage, flags, path, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return nullptr;
+    char* narrow = static_cast<char*>(AllocateBlock(static_cast<unsigned int>(size)));
+    if (WideCharToMultiByte(codePage, flags, path, -1, narrow, size, nullptr, nullptr) != size) {
+        FreeBlock(narrow);
+        return nullptr;
     }
+    return narrow;
+}
+
+bool NamesExactly(const char* narrowPath, const wchar_t* widePath, unsigned int codePage) {
+    if (narrowPath == nullptr || widePath == nullptr) return false;
+    const int size = MultiByteToWideChar(codePage, 0, narrowPath, -1, nullptr, 0);
+    if (size <= 0) return false;
+    wchar_t* back = static_cast<wchar_t*>(AllocateBlock(static_cast<unsigned int>(size) * sizeof(wchar_t)));
+    bool same = MultiByteToWideChar(codePage, 0, narrowPath, -1, back, size) == size;
+    // Character by character: a comparison by the rules of a language would take look-alikes for equal.
+    for (int i = 0; same && i < size; ++i) same = back[i] == widePath[i];
+    FreeBlock(back);
+    return same;
+}
+
+char* TrueModulePath(const char* narrowPath, const wchar_t* widePath, const wchar_t* shortPath,
+                     unsigned int codePage) {
+    if (widePath == nullptr) return nullptr;  // a path that cannot be checked is not trusted
+    if (NamesExactly(narrowPath, widePath, codePage)) return CopyText(narrowPath);
+    char* shortNarrow = NarrowPath(shortPath, codePage);
+    if (NamesExactly(shortNarrow, shortPath, codePage)) return shortNarrow;
+    FreeBlock(shortNarrow);
     return nullptr;
 }
 
+// The 8-bit module path can hold a '?' or a look-alike letter in place of a character the
+// system's code page lacks, and then names another folder or none, so it is checked against
+// the wide path, and the folder's short name is taken where the long one cannot be given.
+// GetModuleFileNameW and GetShortPathNameW are the launcher's only wide-form calls, made only
+// to name the run directory truly; every text and every other platform call stays 8-bit.
 void FixRunDirectory() {
     char* modulePath = ReadModulePath();
+    DWORD wideError;
+    wchar_t* widePath = ReadGrowing(GetModuleFileNameW, wideError);
+    const unsigned int codePage = GetACP();
+    wchar_t* shortPath = NamesExactly(modulePath, widePath, codePage) ? nullptr : ReadShortPath(widePath);
+    char* truePath = TrueModulePath(modulePath, widePath, shortPath, codePage);
     FreeBlock(runDirectory);
-    runDirectory = modulePath ? RunDirectoryOf(modulePath, CP_ACP) : nullptr;
+    runDirectoryError = ERROR_SUCCESS;
+    if (truePath != nullptr || (modulePath == nullptr && widePath == nullptr)) {
+        runDirectory = truePath ? RunDirectoryOf(truePath, codePage) : nullptr;
+    } else {
+        // Named for the player without look-alikes, so the box never names another real folder.
+        char* shown = widePath ? NarrowPath(widePath, codePage) : CopyText(modulePath);
+        runDirectory = shown ? RunDirectoryOf(shown, codePage) : nullptr;
+        FreeBlock(shown);
+        runDirectoryError = widePath || wideError == ERROR_SUCCESS ? ERROR_NO_UNICODE_TRANSLATION : wideError;
+    }
+    FreeBlock(truePath);
+    FreeBlock(shortPath);
+    FreeBlock(widePath);
     FreeBlock(modulePath);
 }
 
 const char* RunDirectory() { return runDirectory; }
+
+unsigned long RunDirectoryError() { return runDirectoryError; }
 
 char* GetRunDirectory() { return CopyText(runDirectory); }

@@ -16,12 +16,41 @@ bool IsBareDrive(const char* directory);
 // The full path of the launcher's executable as a new text value, however long it is.
 char* ReadModulePath();
 
+// The flags that turn best fit off when converting into codePage: WC_NO_BEST_FIT_CHARS,
+// but none for UTF-8 and GB18030, which hold every character and refuse it, nor for the code
+// pages that keep a state.
+unsigned long NoBestFitFlags(unsigned int codePage);
+
+// path in codePage with no look-alike letters put in for characters it lacks (they become
+// the code page's default character), as a new text value; null for a null path or when the
+// code page cannot be converted to.
+char* NarrowPath(const wchar_t* path, unsigned int codePage);
+
+// Whether the 8-bit path names exactly the file of the wide path: converted back from
+// codePage, as the system converts it in every 8-bit call, it gives the wide path again.
+bool NamesExactly(const char* narrowPath, const wchar_t* widePath, unsigned int codePage);
+
+// An 8-bit path in codePage that names truly the launcher's own file, as a new text value:
+// the path the system gave (narrowPath) when it names exactly the wide path, else the short
+// (8.3) form of it (shortPath) when that can be given in codePage; null when neither can,
+// or when there is no wide path to check against.
+char* TrueModulePath(const char* narrowPath, const wchar_t* widePath, const wchar_t* shortPath,
+                     unsigned int codePage);
+
 // Fixes the run directory from the launcher's own path; start-up calls it once, and a
 // second call replaces the first one's value. Null when the path cannot be read.
 void FixRunDirectory();
 
-// The run directory fixed at start-up, kept by the runtime; null when it is empty.
+// The run directory fixed at start-up, kept by the runtime; null when it is empty. When its
+// folder has no true 8-bit name (RunDirectoryError), the folder's name as it is best shown
+// in 8 bits, each character that cannot be given as the code page's '?': a name for the
+// player, which no file call accepts.
 const char* RunDirectory();
+
+// ERROR_SUCCESS when the run directory names the launcher's own folder truly; else why it
+// cannot (ERROR_NO_UNICODE_TRANSLATION: the folder's name cannot be given in the system's
+// code page), and nothing may be started or written there.
+unsigned long RunDirectoryError();
 
 // A new copy of the run directory fixed at start-up; null when it is empty.
 char* GetRunDirectory();

@@ -214,13 +214,13 @@ void LauncherWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void LauncherWindow::RunAction(const CommandButton& button, UINT code) {
     const bool wasActive = GetActiveWindow() == window_;
-    HWND focus = GetFocus();
     button.OnNotify(code);
-    // A box that the action showed leaves no window of the launcher active when it closes,
-    // and the keyboard would go nowhere: give the activation and the focus back.
+    // A box that the action showed may leave no window of the launcher active when it closes
+    // (a task-modal box without an owner), and the keyboard would go nowhere: give the
+    // activation back. The focus comes back with it: OnActivate keeps the focused button when
+    // the window loses the activation, and OnSetFocus gives it back when it regains it.
     if (!wasActive || window_ == nullptr || !IsWindowEnabled(window_)) return;
     if (GetActiveWindow() != window_) SetForegroundWindow(window_);
-    if (focus != nullptr && IsChild(window_, focus) && GetFocus() != focus) SetFocus(focus);
 }
 
 void LauncherWindow::OnNcDestroy() {

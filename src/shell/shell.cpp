@@ -48,10 +48,12 @@ void InitialiseShell() {
     RegisterConstantArea(&kTexts, &kTexts + 1);
 
     FixRunDirectory();
-    // A failure leaves the current directory as the launcher was started with. A bare drive
-    // "R:" would select that drive's own current directory, not the launcher's folder.
-    char* rootOfDrive = IsBareDrive(RunDirectory()) ? JoinTexts(RunDirectory(), kTexts.separator) : nullptr;
-    const char* directory = rootOfDrive != nullptr ? rootOfDrive : RunDirectory();
+    // A failure leaves the current directory as the launcher was started with, and so does a
+    // folder without a true 8-bit name. A bare drive "R:" would select that drive's own
+    // current directory, not the launcher's folder.
+    const char* runDirectory = RunDirectoryError() == ERROR_SUCCESS ? RunDirectory() : nullptr;
+    char* rootOfDrive = IsBareDrive(runDirectory) ? JoinTexts(runDirectory, kTexts.separator) : nullptr;
+    const char* directory = rootOfDrive != nullptr ? rootOfDrive : runDirectory;
     if (directory != nullptr) SetCurrentDirectoryA(directory);
     FreeBlock(rootOfDrive);
     // The window settings are constants of the program: nothing to read.

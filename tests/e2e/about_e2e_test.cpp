@@ -33,9 +33,8 @@ TEST_F(About, ShowsTheAuthorKeysAndVersionWithOkOnly) {
     // While it is up the launcher takes no clicks or keys.
     EXPECT_FALSE(IsWindowEnabled(launcher_.window));
     PressOk(box);
-    Settle(200);
-    EXPECT_TRUE(IsWindowEnabled(launcher_.window));
-    EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher_.window) != FALSE; }, 3000));
+    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), 3000));
     EXPECT_TRUE(launcher_.process.Running());
 }
 
@@ -46,17 +45,16 @@ TEST_F(About, AClickWhileItIsUpOpensNoSecondBox) {
     ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
     // Out of the way, so the next click lands on the button and not on the box.
     SetWindowPos(box.box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Settle(100);
     RECT boxRect, buttonRect, overlap;
-    GetWindowRect(box.box, &boxRect);
+    EXPECT_TRUE(
+        WaitUntil([&] { return GetWindowRect(box.box, &boxRect) && boxRect.left == 0 && boxRect.top == 0; }, 2000));
     GetWindowRect(about_, &buttonRect);
     ASSERT_FALSE(IntersectRect(&overlap, &boxRect, &buttonRect));
     RealClick(about_);  // the disabled window takes this one nowhere
     Settle(500);
     EXPECT_EQ(TopWindows(launcher_.process.Id(), "#32770").size(), 1u);
     PressOk(box);
-    Settle(200);
-    EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), 3000));
 }
 
 TEST_F(About, SpaceOnTheFocusedButtonOpensItAndEnterDoesNot) {
@@ -92,8 +90,8 @@ TEST_F(About, NoClickSentStraightToAButtonRunsAnActionWhileItIsUp) {
     EXPECT_FALSE(FileExists(ini)) << "the repair ran under the about box";
     EXPECT_EQ(TopWindows(launcher_.process.Id(), "#32770").size(), 1u);
     PressOk(box);
-    Settle(200);
     // Once the box is gone the same click works.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher_.window) != FALSE; }, 3000));
     SendBounded(repair, BM_CLICK, 0, 0);
     EXPECT_TRUE(FileExists(ini));
 }

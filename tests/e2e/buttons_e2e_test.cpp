@@ -110,7 +110,7 @@ TEST_F(Buttons, APressReleasedOutsideTheButtonRunsNothing) {
     MouseDrag(inside, outside);
     Settle(400);
     EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
-    EXPECT_EQ(FocusOf(Thread()), about_);  // the press did reach the button
+    EXPECT_TRUE(WaitForFocus(Thread(), about_, 2000));  // the press did reach the button
     // Released over it, the same press is a click.
     MouseDrag(inside, inside);
     MessageBoxView box;
@@ -145,10 +145,6 @@ TEST_F(Buttons, SwitchingAwayAndBackKeepsTheFocusedButton) {
     EXPECT_TRUE(WaitForFocus(Thread(), about_, 2000));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
     ASSERT_TRUE(BringToFront(launcher_.window));
     ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
@@ -175,7 +171,8 @@ TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
         ASSERT_TRUE(WaitForForeground(box.box, 3000)) << step.caption;
         TypeKeys({}, VK_RETURN);
         ASSERT_TRUE(WaitForForeground(launcher_.window, 3000)) << "inactive after the box " << step.caption;
-        EXPECT_EQ(FocusOf(Thread()), step.pressed) << step.caption;
+        // The foreground comes back first, the focus a moment after.
+        EXPECT_TRUE(WaitForFocus(Thread(), step.pressed, 3000)) << "focus after the box " << step.caption;
         TypeKeys({}, VK_TAB);
         EXPECT_TRUE(WaitForFocus(Thread(), step.afterTab, 2000)) << "Tab after the box " << step.caption;
     }

@@ -1,7 +1,6 @@
 // Loading the game: the stand-in Game.exe starts from the run directory, and only it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "driver.h"
 
@@ -19,15 +18,6 @@ std::vector<std::string> Lines(const std::string& text) {
         start = end + 1;
     }
     return lines;
-}
-
-bool WaitForFile(const std::string& path, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        if (FileExists(path)) return true;
-        Sleep(20);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
 }
 
 struct LoadCase {
@@ -87,20 +77,41 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"GameNeverIdle", "Demo", false, true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
-// What stands where Game.exe should be, and the reason the box must give for it.
+// What stands where Game.exe should be, and the system's error number for it. Wine and Windows
+// differ for some: Wine reports a folder named Game.exe as an invalid handle (6) where Windows
+// is expected to deny access (5).
 enum class Player { Missing, TextFile, Folder, Program64 };
 
 struct BadPlayer {
     const char* name;
     Player player;
-    const char* reason;  // the system's text; {path} stands for the player path
-    unsigned long error;
+    DWORD errorUnderWine;
+    DWORD errorOnWindows;
 };
 
 bool IsWow64() {
     BOOL wow64 = FALSE;
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
+
+// The box's reason as the system words it: its text for the number, the player path filled in
+// by FormatMessage itself (not by the launcher's own filler), trailing line ends dropped, then
+// the number.
+std::string SystemReason(DWORD error, const std::string& path) {
+    char* text = nullptr;
+    const DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(path.c_str())};
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr, error, 0,
+        reinterpret_cast<char*>(&text), 0, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(inserts)));
+    std::string reason = length > 0 ? std::string(text, length) : std::string();
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    const std::string number = kTexts.codeLabel + std::to_string(error);
+    return reason.empty() ? number : kTexts.reasonLabel + reason + kTexts.lineEnd + number;
+}
+
+void PrintTo(const BadPlayer& c, std::ostream* out) { *out << c.name; }
 
 class LoadGameFailure : public ::testing::TestWithParam<BadPlayer> {};
 
@@ -119,7 +130,7 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
     ASSERT_TRUE(launcher.Start(folder, folder));
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);
     if (c.player == Player::Program64 && IsWow64()) {
-        // A 64-bit system starts a 64-bit game like any other.
+        // A 64-bit system (64-bit Windows, a 64-bit Wine prefix) starts a 64-bit game like any other.
         EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
         CloseStandInGames();
         return;
@@ -127,11 +138,8 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
 
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
-    std::string reason = c.reason;
-    for (size_t at = reason.find("{path}"); at != std::string::npos; at = reason.find("{path}", at + player.size()))
-        reason.replace(at, 6, player);
-    EXPECT_EQ(box.text, kTexts.startFailedIntro + player + kTexts.paragraphEnd + kTexts.reasonLabel + reason +
-                            kTexts.lineEnd + kTexts.codeLabel + std::to_string(c.error));
+    const DWORD error = testbed::RunningUnderWine() ? c.errorUnderWine : c.errorOnWindows;
+    EXPECT_EQ(box.text, kTexts.startFailedIntro + player + kTexts.paragraphEnd + SystemReason(error, player));
     EXPECT_EQ(box.caption, kTexts.startFailedCaption);
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
@@ -139,24 +147,20 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
     PressOk(box);
 
     // Still open and working: Esc closes it as ever.
-    Settle(300);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, 3000));
     ASSERT_TRUE(launcher.process.Running());
-    EXPECT_TRUE(IsWindowEnabled(launcher.window));
     PostKey(launcher.window, VK_ESCAPE);
     EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Players, LoadGameFailure,
-    ::testing::Values(BadPlayer{"Missing", Player::Missing, "找不到文件。", 2},
-                      BadPlayer{"TextFile", Player::TextFile, "{path} 的 EXE 格式无效。", 193},
-                      BadPlayer{"Folder", Player::Folder, "无效的句柄。", 6},
-                      BadPlayer{"Program64", Player::Program64, "{path} 的 EXE 格式无效。", 193}),
+    ::testing::Values(BadPlayer{"Missing", Player::Missing, ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND},
+                      BadPlayer{"TextFile", Player::TextFile, ERROR_BAD_EXE_FORMAT, ERROR_BAD_EXE_FORMAT},
+                      BadPlayer{"Folder", Player::Folder, ERROR_INVALID_HANDLE, ERROR_ACCESS_DENIED},
+                      // Refused only by a system without 64-bit programs (above: the others start it).
+                      BadPlayer{"Program64", Player::Program64, ERROR_BAD_EXE_FORMAT, ERROR_BAD_EXE_FORMAT}),
     [](const ::testing::TestParamInfo<BadPlayer>& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
 
 TEST(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
     TestDrive drive('R', "drive-root");
@@ -176,9 +180,7 @@ TEST(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
 
     // Repair writes the drive's own Game.ini: the run directory is "R:", the path R:\Game.ini.
     SendBounded(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadWholeFile(root + "\\Game.ini").find(std::string("[Game]\r\n") + kTexts.libraryKey + "=" +
-                                                       kTexts.libraryValue + "\r\n"),
-              0u);
+    EXPECT_EQ(ReadWholeFile(root + "\\Game.ini").find("[Game]\r\n" + EngineLines()), 0u);
     EXPECT_FALSE(FileExists(root + "\\Saves\\Game.ini"));
 
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);

@@ -11,10 +11,7 @@ using namespace e2e;
 namespace {
 
 // The six lines the launcher writes, from its own texts.
-const std::string kEngineLines = std::string(kTexts.libraryKey) + "=" + kTexts.libraryValue + "\r\n" +
-                                 kTexts.scriptsKey + "=" + kTexts.scriptsValue + "\r\n" + kTexts.titleKey + "=" +
-                                 kTexts.titleValue + "\r\n" + kTexts.rtp1Key + "=\r\n" + kTexts.rtp2Key + "=\r\n" +
-                                 kTexts.rtp3Key + "=\r\n";
+const std::string kEngineLines = EngineLines();
 
 class Repair : public ::testing::Test {
 protected:
@@ -133,107 +130,6 @@ TEST_F(Repair, KeepsTheFilesAttributesAndEncoding) {
     EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
 }
 
-// The box of a repair that could not write: owned by the launcher, the error icon, the
-// settings path, the system's reason and its number. After OK the launcher goes on.
-void ExpectFailureBox(Launcher& launcher, const std::string& settingsPath, DWORD error) {
-    MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
-    EXPECT_EQ(box.caption, kTexts.repairFailedCaption);
-    const std::string head = kTexts.repairFailedIntro + settingsPath + kTexts.paragraphEnd;
-    ASSERT_EQ(box.text.substr(0, head.size()), head) << box.text;
-    // The system's reason and the number, or the number alone where the system has no text.
-    const std::string reason = box.text.substr(head.size());
-    const std::string number = kTexts.codeLabel + std::to_string(error);
-    if (reason != number) {
-        const std::string label = kTexts.reasonLabel;
-        const std::string lineEnd = kTexts.lineEnd;
-        EXPECT_EQ(reason.substr(0, label.size()), label) << box.text;
-        ASSERT_GT(reason.size(), label.size() + lineEnd.size() + number.size()) << box.text;
-        EXPECT_EQ(reason.substr(reason.size() - number.size() - lineEnd.size()), lineEnd + number) << box.text;
-    }
-    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
-    EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
-    // Which icon the box holds cannot be asked from here: each box loads its own copy.
-    EXPECT_NE(box.icon, nullptr);
-    PressOk(box);
-    Settle(200);
-    EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
-    EXPECT_TRUE(launcher.process.Running());
-    EXPECT_TRUE(IsWindowEnabled(launcher.window));
-}
-
-TEST_F(Repair, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxSaysWhy) {
-    // Held without sharing, held by a reader who lets others read but not replace it, read-only.
-    struct Case {
-        const char* name;
-        DWORD share;
-        DWORD error;
-    } cases[] = {{"held", 0, ERROR_SHARING_VIOLATION},
-                 {"held-for-reading", FILE_SHARE_READ, ERROR_SHARING_VIOLATION},
-                 {"read-only", 0, ERROR_ACCESS_DENIED}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string folder = ScratchFolder(std::string("repair\\") + c.name);
-        const std::string path = folder + "\\Game.ini";
-        const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
-        WriteWholeFile(path, before);
-        CopyInto(LauncherExe(), folder, "launcher.exe");
-        Launcher launcher;
-        ASSERT_TRUE(launcher.Start(folder, folder));
-        HWND repair = ChildCaptioned(launcher.window, kRepairCaption);
-        HANDLE held = INVALID_HANDLE_VALUE;
-        if (c.error == ERROR_SHARING_VIOLATION) {
-            held = CreateFileA(path.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        } else {
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-        }
-        PostMessageA(repair, BM_CLICK, 0, 0);
-        ExpectFailureBox(launcher, path, c.error);
-        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        EXPECT_EQ(ReadWholeFile(path), before);
-        EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
-        // Once the file may be written again, the repair works and says nothing.
-        SendMessageA(repair, BM_CLICK, 0, 0);
-        EXPECT_EQ(ReadWholeFile(path), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
-        EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
-        PostKey(launcher.window, VK_ESCAPE);
-        EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
-    }
-}
-
-TEST_F(Repair, AGameIniThatIsAFolderIsReported) {
-    const std::string folder = ScratchFolder("repair\\ini-folder");
-    ASSERT_TRUE(CreateDirectoryA((folder + "\\Game.ini").c_str(), nullptr));
-    StartIn(folder, folder);
-    PostMessageA(repair_, BM_CLICK, 0, 0);
-    ExpectFailureBox(launcher_, folder + "\\Game.ini", ERROR_ACCESS_DENIED);
-    EXPECT_EQ(GetFileAttributesA((folder + "\\Game.ini").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
-              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
-}
-
-// A file far larger than any settings file is not read into memory (where it could end the
-// launcher for want of it), but reported.
-TEST_F(Repair, AGameIniLargerThan64MegabytesIsReported) {
-    const std::string folder = ScratchFolder("repair\\huge");
-    const std::string path = folder + "\\Game.ini";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, "[Game]\r\n", 8, &written, nullptr);
-    SetFilePointer(file, 64 * 1024 * 1024 + 1, nullptr, FILE_BEGIN);  // sparse: no time spent writing
-    SetEndOfFile(file);
-    CloseHandle(file);
-    const std::string before = FileIdentity(path);
-    StartIn(folder, folder);
-    PostMessageA(repair_, BM_CLICK, 0, 0);
-    ExpectFailureBox(launcher_, path, ERROR_FILE_TOO_LARGE);
-    EXPECT_EQ(FileIdentity(path), before);
-    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
-}
-
 // Ten launchers of one game, their repair clicked at the same moment, round after round:
 // each round ends with the file of one single repair, and no launcher shows a box.
 TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
@@ -273,29 +169,164 @@ TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
     for (Launcher& launcher : launchers) EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
 }
 
-// Sets the Unix mode of a scratch path (on drive Z:) through the system's shell, which Wine
-// starts like a program: the read-only attribute alone cannot lock a folder. Wine does not
-// wait for a Unix program, so the shell leaves a mark beside the path once chmod is done.
-bool SetUnixMode(const std::string& path, const char* mode) {
-    std::string unixPath = path.substr(2);
-    for (char& c : unixPath) {
-        if (c == '\\') c = '/';
+// The box of a repair that could not write: owned by the launcher, the error icon, the
+// settings path, the system's reason and its number. After OK the launcher goes on.
+void ExpectFailureBox(Launcher& launcher, const std::string& settingsPath, DWORD error) {
+    MessageBoxView box;
+    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
+    EXPECT_EQ(box.caption, kTexts.repairFailedCaption);
+    const std::string head = kTexts.repairFailedIntro + settingsPath + kTexts.paragraphEnd;
+    ASSERT_EQ(box.text.substr(0, head.size()), head) << box.text;
+    // The system's reason and the number, or the number alone where the system has no text.
+    const std::string reason = box.text.substr(head.size());
+    const std::string number = kTexts.codeLabel + std::to_string(error);
+    if (reason != number) {
+        const std::string label = kTexts.reasonLabel;
+        const std::string lineEnd = kTexts.lineEnd;
+        EXPECT_EQ(reason.substr(0, label.size()), label) << box.text;
+        ASSERT_GT(reason.size(), label.size() + lineEnd.size() + number.size()) << box.text;
+        EXPECT_EQ(reason.substr(reason.size() - number.size() - lineEnd.size()), lineEnd + number) << box.text;
     }
-    const std::string mark = path + ".mode-set";
-    DeleteFileA(mark.c_str());
-    std::string commandLine = std::string("Z:\\bin\\sh -c \"chmod ") + mode + " '" + unixPath + "' && : > '" +
-                              unixPath + ".mode-set'\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        return false;
-    }
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    for (int i = 0; i < 100 && !FileExists(mark); ++i) Sleep(50);
-    return DeleteFileA(mark.c_str()) != FALSE;
+    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
+    EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
+    // Which icon the box holds cannot be asked from here: each box loads its own copy.
+    EXPECT_NE(box.icon, nullptr);
+    PressOk(box);
+    EXPECT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 3000));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, 3000));
+    EXPECT_TRUE(launcher.process.Running());
 }
+
+// What stands at Game.ini before a case plants its cause.
+enum class Before { File, Nothing, Folder, HugeFile };
+
+const std::string kBefore = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
+const std::string kRepaired = "; keep\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n";
+
+// One game folder of a case, and what the case holds open in it.
+struct Scene {
+    std::string folder, path;
+    HANDLE held = INVALID_HANDLE_VALUE;
+};
+
+// A repair that cannot write: the cause a row plants and takes away, and the error the box
+// must give (ERROR_SUCCESS: the repair finds another way and writes without a box).
+struct CannotWrite {
+    const char* name;
+    Before before;
+    bool (*plant)(Scene&);
+    bool (*undo)(Scene&);
+    DWORD error;
+    bool repairsOnceUndone;  // with the cause gone, the next click repairs
+};
+
+bool Nothing(Scene&) { return true; }
+bool HoldWithoutSharing(Scene& s) {
+    s.held = CreateFileA(s.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    return s.held != INVALID_HANDLE_VALUE;
+}
+// A reader who lets others read but not replace it.
+bool HoldForReading(Scene& s) {
+    s.held = CreateFileA(s.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    return s.held != INVALID_HANDLE_VALUE;
+}
+bool Release(Scene& s) { return CloseHandle(s.held) != FALSE; }
+bool SetReadOnlyAttribute(Scene& s) { return SetFileAttributesA(s.path.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE; }
+bool ClearAttributes(Scene& s) { return SetFileAttributesA(s.path.c_str(), FILE_ATTRIBUTE_NORMAL) != FALSE; }
+bool FileReadOnly(Scene& s) { return Permissions().Set(s.path, Access::ReadOnly); }
+bool FileUnreadable(Scene& s) { return Permissions().Set(s.path, Access::None); }
+bool FileFull(Scene& s) { return Permissions().Set(s.path, Access::Full); }
+bool FolderLocked(Scene& s) { return Permissions().Set(s.folder, Access::ReadOnly); }
+bool FolderFull(Scene& s) { return Permissions().Set(s.folder, Access::Full); }
+
+// Makes what stands at Game.ini before the case.
+bool Arrange(const Scene& s, Before before) {
+    switch (before) {
+    case Before::File: WriteWholeFile(s.path, kBefore); return FileExists(s.path);
+    case Before::Nothing: return true;
+    case Before::Folder: return CreateDirectoryA(s.path.c_str(), nullptr) != FALSE;
+    case Before::HugeFile: {
+        // Far larger than any settings file: not read into memory, where it could end the launcher
+        // for want of it. Sparse: no time spent writing.
+        HANDLE file = CreateFileA(s.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        WriteFile(file, "[Game]\r\n", 8, &written, nullptr);
+        SetFilePointer(file, 64 * 1024 * 1024 + 1, nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+        CloseHandle(file);
+        return true;
+    }
+    }
+    return false;
+}
+
+// Which file or folder stands at path, when it was last written, and its bytes.
+std::string StateOf(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "nothing";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder";
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    const bool small = data.nFileSizeHigh == 0 && data.nFileSizeLow < 1024 * 1024;
+    return FileIdentity(path) + " " + (small ? Hex(ReadWholeFile(path)) : std::to_string(data.nFileSizeLow) + " bytes");
+}
+
+// Plants the row's cause in a new game folder under area, clicks repair and checks the box, takes
+// the cause away and checks that nothing changed and nothing was left behind.
+void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
+    Scene s;
+    s.folder = ScratchFolder(area + "\\" + c.name);
+    s.path = s.folder + "\\Game.ini";
+    CopyInto(LauncherExe(), s.folder, "launcher.exe");
+    ASSERT_TRUE(Arrange(s, c.before));
+    const std::string before = StateOf(s.path);
+    const std::vector<std::string> entries = FolderEntries(s.folder);
+    ASSERT_TRUE(c.plant(s)) << "the cause could not be planted";
+    Launcher launcher;
+    ASSERT_TRUE(launcher.Start(s.folder, s.folder));
+    HWND repair = ChildCaptioned(launcher.window, kRepairCaption);
+    PostMessageA(repair, BM_CLICK, 0, 0);
+    if (c.error != ERROR_SUCCESS) {
+        ExpectFailureBox(launcher, s.path, c.error);
+    } else {
+        SendBounded(launcher.window, WM_NULL, 0, 0);
+        Settle(300);  // no box may come
+        EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
+    }
+    ASSERT_TRUE(c.undo(s)) << "the cause could not be taken away";
+    if (c.error != ERROR_SUCCESS) EXPECT_EQ(StateOf(s.path), before) << "the repair changed Game.ini";
+    else EXPECT_EQ(ReadWholeFile(s.path), kRepaired);
+    EXPECT_EQ(FolderEntries(s.folder), entries) << "the repair left something behind";
+    if (c.repairsOnceUndone) {
+        // Once the file may be written again, the repair works and says nothing.
+        ASSERT_TRUE(SendBounded(repair, BM_CLICK, 0, 0));
+        EXPECT_EQ(ReadWholeFile(s.path), c.before == Before::Nothing ? "[Game]\r\n" + kEngineLines : kRepaired);
+        EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
+    }
+    PostKey(launcher.window, VK_ESCAPE);
+    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<CannotWrite>& info) { return info.param.name; }
+void PrintTo(const CannotWrite& c, std::ostream* out) { *out << c.name; }
+
+class RepairCannotWrite : public ::testing::TestWithParam<CannotWrite> {};
+
+TEST_P(RepairCannotWrite, ChangesNothingAndTheBoxSaysWhy) { RepairWhereItCannotWrite(GetParam(), "repair"); }
+
+// As any account, root included (where Wine writes read-only files all the same, so the
+// launcher's own check of the attribute is what refuses).
+INSTANTIATE_TEST_SUITE_P(
+    AnyAccount, RepairCannotWrite,
+    ::testing::Values(
+        CannotWrite{"HeldWithoutSharing", Before::File, HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION, true},
+        CannotWrite{"HeldForReading", Before::File, HoldForReading, Release, ERROR_SHARING_VIOLATION, true},
+        CannotWrite{"ReadOnlyAttribute", Before::File, SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED,
+                    true},
+        CannotWrite{"GameIniIsAFolder", Before::Folder, Nothing, Nothing, ERROR_ACCESS_DENIED, false},
+        CannotWrite{"LargerThan64Megabytes", Before::HugeFile, Nothing, Nothing, ERROR_FILE_TOO_LARGE, false}),
+    CaseName);
 
 bool CanCreateIn(const std::string& folder) {
     const std::string probe = folder + "\\probe";
@@ -308,78 +339,33 @@ bool CanCreateIn(const std::string& folder) {
 
 // Run as an account without root rights (tools/test.sh runs them as nobody), where the
 // system's permissions hold: read-only files and folders, unreadable files.
-class Unprivileged : public Repair {
+class Unprivileged : public ::testing::TestWithParam<CannotWrite> {
 protected:
     void SetUp() override {
         const std::string folder = ScratchFolder("unprivileged\\check");
-        ASSERT_TRUE(SetUnixMode(folder, "555"));
+        ASSERT_TRUE(Permissions().Set(folder, Access::ReadOnly));
         const bool writable = CanCreateIn(folder);
-        ASSERT_TRUE(SetUnixMode(folder, "755"));
+        ASSERT_TRUE(Permissions().Set(folder, Access::Full));
         ASSERT_FALSE(writable) << "these tests need an account whose permissions hold, not root";
     }
 };
 
-TEST_F(Unprivileged, ARepairThatCannotWriteSaysWhyAndChangesNothing) {
-    struct Case {
-        const char* name;
-        const char* fileMode;  // null: no Game.ini
-        bool fileReadOnlyAttribute;
-        const char* folderMode;
-        DWORD error;  // ERROR_SUCCESS: repaired without a box
-    } cases[] = {
-        {"read-only-file", "444", false, "755", ERROR_ACCESS_DENIED},
-        {"read-only-attribute", "644", true, "755", ERROR_ACCESS_DENIED},
-        {"unreadable-file", "000", false, "755", ERROR_ACCESS_DENIED},
-        {"locked-folder-no-file", nullptr, false, "555", ERROR_ACCESS_DENIED},
-        {"locked-folder-writable-file", "644", false, "555", ERROR_SUCCESS},
-    };
-    const std::string before = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
-    const std::string repaired = "; keep\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string folder = ScratchFolder(std::string("unprivileged\\") + c.name);
-        const std::string path = folder + "\\Game.ini";
-        CopyInto(LauncherExe(), folder, "launcher.exe");
-        if (c.fileMode != nullptr) {
-            WriteWholeFile(path, before);
-            ASSERT_TRUE(SetUnixMode(path, c.fileMode));
-            if (c.fileReadOnlyAttribute) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-        }
-        ASSERT_TRUE(SetUnixMode(folder, c.folderMode));
-        Launcher launcher;
-        ASSERT_TRUE(launcher.Start(folder, folder));
-        PostMessageA(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
-        if (c.error != ERROR_SUCCESS) {
-            ExpectFailureBox(launcher, path, c.error);
-        } else {
-            SendMessageA(launcher.window, WM_NULL, 0, 0);
-            Settle(300);
-            EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
-        }
-        ASSERT_TRUE(SetUnixMode(folder, "755"));
-        if (c.fileMode != nullptr) {
-            ASSERT_TRUE(SetUnixMode(path, "644"));
-        }
-        EXPECT_EQ(ReadWholeFile(path), c.fileMode == nullptr ? "" : c.error == ERROR_SUCCESS ? repaired : before);
-        EXPECT_EQ(FolderEntries(folder), c.fileMode == nullptr ? std::vector<std::string>{"launcher.exe"}
-                                                              : kOnlyTheGamesFiles);
-        PostKey(launcher.window, VK_ESCAPE);
-        EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
-    }
+TEST_P(Unprivileged, ARepairThatCannotWriteChangesNothingAndTheBoxSaysWhy) {
+    RepairWhereItCannotWrite(GetParam(), "unprivileged");
 }
 
-TEST_F(Unprivileged, AFileHeldWithoutSharingIsReported) {
-    const std::string folder = ScratchFolder("unprivileged\\held");
-    const std::string path = folder + "\\Game.ini";
-    WriteWholeFile(path, "[Game]\r\nLibrary=\r\n");
-    StartIn(folder, folder);
-    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    PostMessageA(repair_, BM_CLICK, 0, 0);
-    ExpectFailureBox(launcher_, path, ERROR_SHARING_VIOLATION);
-    CloseHandle(held);
-    EXPECT_EQ(Ini(), "[Game]\r\nLibrary=\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Account, Unprivileged,
+    ::testing::Values(
+        CannotWrite{"ReadOnlyFile", Before::File, FileReadOnly, FileFull, ERROR_ACCESS_DENIED, true},
+        CannotWrite{"ReadOnlyAttribute", Before::File, SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED,
+                    true},
+        CannotWrite{"UnreadableFile", Before::File, FileUnreadable, FileFull, ERROR_ACCESS_DENIED, true},
+        CannotWrite{"LockedFolderNoFile", Before::Nothing, FolderLocked, FolderFull, ERROR_ACCESS_DENIED, true},
+        // The folder refuses the new file beside it, so the file is rewritten in place.
+        CannotWrite{"LockedFolderWritableFile", Before::File, FolderLocked, FolderFull, ERROR_SUCCESS, false},
+        CannotWrite{"HeldWithoutSharing", Before::File, HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION, true}),
+    CaseName);
 
 TEST_F(Repair, WritesTheRunDirectoryFileWhateverTheCurrentDirectory) {
     const std::string elsewhere = ScratchFolder("repair\\elsewhere");

@@ -85,24 +85,27 @@ TEST_F(LauncherWindowTest, DoubleClickOnTheCaptionNeitherMaximisesNorResizes) {
 }
 
 TEST_F(LauncherWindowTest, PaintsThePictureOnTheScreen) {
-    // The client area on the screen is the artwork, not a flat fill.
-    Settle(300);
+    // The client area on the screen is the artwork, not a flat fill, once the first paint is done.
     RECT client;
     GetClientRect(launcher_.window, &client);
     POINT origin = {0, 0};
     ClientToScreen(launcher_.window, &origin);
-    HDC screen = GetDC(nullptr);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     int differentFromFace = 0, samples = 0;
-    for (int y = 20; y < client.bottom; y += 40) {
-        for (int x = 150; x < client.right; x += 40) {  // right of the buttons
-            const COLORREF pixel = GetPixel(screen, origin.x + x, origin.y + y);
-            ++samples;
-            if (pixel != face && pixel != CLR_INVALID) ++differentFromFace;
+    auto painted = [&] {
+        HDC screen = GetDC(nullptr);
+        differentFromFace = samples = 0;
+        for (int y = 20; y < client.bottom; y += 40) {
+            for (int x = 150; x < client.right; x += 40) {  // right of the buttons
+                const COLORREF pixel = GetPixel(screen, origin.x + x, origin.y + y);
+                ++samples;
+                if (pixel != face && pixel != CLR_INVALID) ++differentFromFace;
+            }
         }
-    }
-    ReleaseDC(nullptr, screen);
-    EXPECT_GT(differentFromFace, samples * 9 / 10);
+        ReleaseDC(nullptr, screen);
+        return differentFromFace > samples * 9 / 10;
+    };
+    EXPECT_TRUE(WaitUntil(painted, 3000)) << differentFromFace << " of " << samples << " samples show the picture";
 }
 
 struct CloseWay {

@@ -1,34 +1,21 @@
-// Counts the GDI objects of the calling process. GetGuiResources answers 0 under Wine, so
-// the count is read from the process's GDI handle table, which Wine (as Windows) keeps
-// in the process and names in its PEB, and every entry found is confirmed with
-// GetObjectType on the handle it stands for.
+// Counts the GDI objects of the calling process, the way the system the tests run on allows.
 #pragma once
-#include <windows.h>
-#include <winternl.h>
+#include "platform.h"
 
-// -1 when there is no table to read.
+namespace testbed {
+
+// The seam: one way to count per system; -1 when there is no way.
+struct GdiCounter {
+    virtual int Count() const = 0;
+};
+const GdiCounter& WineGdiCounter();     // gdi_count_wine.cpp
+const GdiCounter& WindowsGdiCounter();  // gdi_count_windows.cpp
+
+}  // namespace testbed
+
+// The GDI objects of this process, or -1 when they cannot be counted.
 inline int CountGdiObjects() {
-    // GdiSharedHandleTable of a 32-bit PEB; entries of 24 bytes: the object (8), the owner
-    // (4), the handle's upper word (2), the type (1), flags (1), a user pointer (8).
-    constexpr size_t kTableOffset = 0x94;
-    constexpr size_t kEntrySize = 24;
-    constexpr int kEntries = 0x10000;
-    using QueryProcess = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<QueryProcess>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION basic = {};
-    if (query == nullptr || query(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
-        return -1;
-    const BYTE* peb = reinterpret_cast<const BYTE*>(basic.PebBaseAddress);
-    const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + kTableOffset);
-    if (table == nullptr) return -1;
-    int count = 0;
-    for (int i = 0; i < kEntries; ++i) {
-        const BYTE* entry = table + i * kEntrySize;
-        if (entry[14] == 0) continue;
-        const WORD upper = static_cast<WORD>(entry[12] | (entry[13] << 8));
-        HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(static_cast<UINT_PTR>(i) | (static_cast<UINT_PTR>(upper) << 16));
-        if (GetObjectType(handle) != 0) ++count;
-    }
-    return count;
+    static const testbed::GdiCounter& counter =
+        testbed::ForThisSystem(testbed::WineGdiCounter(), testbed::WindowsGdiCounter());
+    return counter.Count();
 }

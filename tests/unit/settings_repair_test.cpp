@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
 
 #include "actions/settings_repair.h"
 #include "runtime/text.h"
@@ -29,7 +31,8 @@ std::string WithLineFeeds(std::string text) {
     return out;
 }
 
-enum class Encoding { Ansi, Utf8, Utf16 };
+// The forms a settings file comes in: ANSI, or behind a byte-order mark UTF-8, UTF-16LE, UTF-16BE.
+enum class Encoding { Ansi, Utf8, Utf16, Utf16Be };
 
 // The same text as a file in another encoding, with its byte-order mark.
 std::string Encoded(const std::string& cp936, Encoding encoding) {
@@ -37,14 +40,20 @@ std::string Encoded(const std::string& cp936, Encoding encoding) {
     std::wstring wide(cp936.size(), L'\0');
     wide.resize(MultiByteToWideChar(936, 0, cp936.data(), static_cast<int>(cp936.size()), &wide[0],
                                     static_cast<int>(wide.size())));
-    if (encoding == Encoding::Utf16) {
-        return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    if (encoding == Encoding::Utf16 || encoding == Encoding::Utf16Be) {
+        std::string units(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+        if (encoding == Encoding::Utf16) return "\xFF\xFE" + units;
+        for (size_t i = 0; i < units.size(); i += 2) std::swap(units[i], units[i + 1]);
+        return "\xFE\xFF" + units;
     }
     std::string utf8(wide.size() * 3, '\0');
     utf8.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0],
                                     static_cast<int>(utf8.size()), nullptr, nullptr));
     return "\xEF\xBB\xBF" + utf8;
 }
+
+// The form a repair leaves a file in: what Windows' reader reads as it is meant.
+Encoding RepairedForm(Encoding encoding) { return encoding == Encoding::Ansi ? Encoding::Ansi : Encoding::Utf16; }
 
 // The repaired file; the same file when nothing needed changing.
 std::string Repaired(const std::string& before) {
@@ -61,7 +70,7 @@ bool Unchanged(const std::string& file) {
     return repaired.bytes == nullptr;
 }
 
-// What the game reads from section "Game" of these file bytes.
+// What Wine's profile reader (GetPrivateProfileStringA) finds in section "Game" of these file bytes.
 std::string GameReads(const std::string& name, const std::string& file, const char* key) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
@@ -70,10 +79,108 @@ std::string GameReads(const std::string& name, const std::string& file, const ch
     DWORD written = 0;
     WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
     CloseHandle(handle);
-    char value[256];
-    GetPrivateProfileStringA("Game", key, "(missing)", value, sizeof value, path.c_str());
+    std::string value(16 * 1024, '\0');
+    value.resize(GetPrivateProfileStringA("Game", key, "(missing)", &value[0], static_cast<DWORD>(value.size()),
+                                          path.c_str()));
     DeleteFileA(path.c_str());
     return value;
+}
+
+// A model of the game's reader on Windows, GetPrivateProfileStringA, written from its rule
+// for encodings, which Wine's reader does not follow (it also takes EF BB BF for UTF-8 and
+// FE FF for UTF-16BE): only a file that starts with FF FE is Unicode, read as UTF-16LE behind
+// that mark; every other file is ANSI text byte for byte, a UTF-8 or UTF-16BE mark included,
+// so the mark is part of the first line and hides a section header there. Values come back
+// in the system's code page, 936 here. The rest is an INI reader's plain rules: lines end at
+// CR or LF; the first section of the name, in any letter case; its first entry of the key;
+// spaces and tabs around names and values dropped.
+// Sources for the rule:
+// - Microsoft, WritePrivateProfileString (learn.microsoft.com/windows/win32/api/winbase/
+//   nf-winbase-writeprivateprofilestringa): "If the file was created using Unicode characters,
+//   the function writes Unicode characters to the file. Otherwise, the function writes ANSI
+//   characters."
+// - Raymond Chen, "Can INI files be Unicode? Yes, they can, but it has to be your idea", The Old
+//   New Thing, 2024-06-06 (devblogs.microsoft.com/oldnewthing/20240606-00/?p=109861): the profile
+//   functions keep a file Unicode when it already is, and never make one so themselves.
+// - Tera Term's developer notes on the Win32 API, "ini file" (teratermproject.github.io/manual/5/
+//   ja/reference/dev/win32api.html; in English in its sources, doc/en/html/reference/dev/
+//   win32api.html): on Windows 10 and 11 a file that starts with the UTF-16LE BOM FF FE is a
+//   Unicode ini file; any other is read and written in the ANSI code page.
+// - Thomas Weller's answer to "How do WritePrivateProfileStringA() and Unicode go together?" on
+//   Stack Overflow (read in its copy at fixeme.com/how-do-writeprivateprofilestringa-and-unicode-
+//   go-together/), tested on Windows 10 21H1: a UTF-8 BOM is not recognised, and with the first
+//   section on line 1 none of that section's keys can be read; a UTF-16BE mark is not honoured.
+// - NSIS issue "Wrong modification with UTF-8 (with BOM) INI and WriteINIStr" (github.com/
+//   jimpark/unsis/issues/5), Windows XP and 7: the first section of a UTF-8 file with a BOM is
+//   not found, so the writer adds it a second time.
+std::string WindowsReads(const std::string& file, const std::string& key) {
+    const bool unicode = file.size() >= 2 && file[0] == '\xFF' && file[1] == '\xFE';
+    std::wstring text;  // ANSI bytes as units of their own, byte for byte
+    if (unicode) {
+        for (size_t i = 2; i + 1 < file.size(); i += 2) {
+            text += static_cast<wchar_t>(static_cast<unsigned char>(file[i]) |
+                                         static_cast<unsigned char>(file[i + 1]) << 8);
+        }
+    } else {
+        for (char c : file) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    }
+    auto trimmed = [](const std::wstring& s) {
+        const size_t first = s.find_first_not_of(L" \t");
+        return first == std::wstring::npos ? std::wstring() : s.substr(first, s.find_last_not_of(L" \t") - first + 1);
+    };
+    auto sameName = [](const std::wstring& a, const std::string& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] > 0x7F || std::tolower(static_cast<int>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        }
+        return true;
+    };
+    enum { Before, InGame, After } state = Before;
+    for (size_t start = 0; start <= text.size() && state != After;) {
+        size_t end = text.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line[0] == L'[') {
+            const size_t close = line.find(L']');
+            if (state == InGame) {
+                state = After;
+            } else if (close != std::wstring::npos && sameName(trimmed(line.substr(1, close - 1)), "Game")) {
+                state = InGame;
+            }
+            continue;
+        }
+        const size_t equals = line.find(L'=');
+        if (state != InGame || equals == std::wstring::npos) continue;
+        if (!sameName(trimmed(line.substr(0, equals)), key)) continue;
+        const std::wstring value = trimmed(line.substr(equals + 1));
+        if (!unicode) {
+            std::string bytes;
+            for (wchar_t unit : value) bytes += static_cast<char>(unit);
+            return bytes;
+        }
+        std::string cp936(value.size() * 2 + 1, '\0');
+        cp936.resize(WideCharToMultiByte(936, 0, value.data(), static_cast<int>(value.size()), &cp936[0],
+                                         static_cast<int>(cp936.size()), nullptr, nullptr));
+        return cp936;
+    }
+    return "(missing)";
+}
+
+// Both readers, Wine's and the model of Windows', find the six engine entries in the file.
+void ExpectBothReadersFindTheEngineEntries(const std::string& name, const std::string& file,
+                                           const std::string& library = kTexts.libraryValue,
+                                           const std::string& title = kTexts.titleValue) {
+    const struct {
+        const char* key;
+        std::string value;
+    } entries[] = {{kTexts.libraryKey, library}, {kTexts.scriptsKey, kTexts.scriptsValue}, {kTexts.titleKey, title},
+                   {kTexts.rtp1Key, ""},         {kTexts.rtp2Key, ""},                     {kTexts.rtp3Key, ""}};
+    for (const auto& entry : entries) {
+        EXPECT_EQ(GameReads(name, file, entry.key), entry.value) << "Wine's reader, " << entry.key;
+        EXPECT_EQ(WindowsReads(file, entry.key), entry.value) << "Windows' reader, " << entry.key;
+    }
 }
 
 // A literal's bytes, NULs included.
@@ -110,11 +217,17 @@ const Shape kShapes[] = {
     {"LineFeedsOnly", "[Game]\nFullscreen=1\nTitle=Old\n[Audio]\nVolume=80\n",
      "[Game]\nFullscreen=1\n" + WithLineFeeds(kEngineLines) + "[Audio]\nVolume=80\n"},
     {"LastLineUnended", "[Game]\r\nFullscreen=1", "[Game]\r\nFullscreen=1\r\n" + kEngine},
+    // The lines go where the first Library line stood, not the last.
+    {"TwoLibraryLines", "[Game]\r\nLibrary=a\r\nFullscreen=1\r\nLibrary=b\r\n",
+     "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n"},
     {"TwoGameSections",
      "[Game]\r\nFullscreen=1\r\n[Audio]\r\nVolume=80\r\n[GAME]\r\nLibrary=Old.dll\r\nSaves=3\r\nTitle=Old\r\n",
      "[Game]\r\nFullscreen=1\r\n" + kEngineLines + "[Audio]\r\nVolume=80\r\n[GAME]\r\nSaves=3\r\n"},
     {"EngineKeysOfOtherSectionsStay", "Library=top\r\n[Mod]\r\nLibrary=mod.dll\r\n[Game]\r\nLibrary=\r\n",
      "Library=top\r\n[Mod]\r\nLibrary=mod.dll\r\n[Game]\r\n" + kEngineLines},
+    // UTF-8 without a mark is ANSI text to both readers: its bytes stay as they are.
+    {"Utf8WithoutAMark", "[Game]\r\nName=\xE5\xB2\x9A\xE7\xBF\x8E\r\nLibrary=\r\n",
+     "[Game]\r\nName=\xE5\xB2\x9A\xE7\xBF\x8E\r\n" + kEngineLines},
     {"NulAndBytesOutsideTheCodePage",
      Bytes("; \x80\xFF\r\n[Game]\r\nNote=a\0b\r\nLibrary=\r\nName=\xFF\xFE\x80\r\n"),
      Bytes("; \x80\xFF\r\n[Game]\r\nNote=a\0b\r\n") + kEngineLines + "Name=\xFF\xFE\x80\r\n"},
@@ -125,20 +238,87 @@ const Shape kShapes[] = {
      Megabyte("Before") + "[Game]\r\n" + kEngineLines + Megabyte("After")},
 };
 
+bool AnsiOnly(const Shape& shape) {
+    // NUL bytes, bytes outside the code page and UTF-8 bytes without a mark belong to ANSI files only.
+    const std::string name = shape.name;
+    return name == "NulAndBytesOutsideTheCodePage" || name == "Utf8WithoutAMark";
+}
+
+// ANSI and UTF-16LE files keep their form; files marked UTF-8 or UTF-16BE, which Windows'
+// reader would take for ANSI text, become UTF-16LE with its mark.
 TEST(RepairSettingsText, EveryShapeEndsWithTheEngineLinesOnceAndTheRestKept) {
     for (const Shape& shape : kShapes) {
-        for (Encoding encoding : {Encoding::Ansi, Encoding::Utf8, Encoding::Utf16}) {
-            // NUL bytes and bytes outside the code page belong to ANSI files only.
-            if (encoding != Encoding::Ansi && std::string(shape.name) == "NulAndBytesOutsideTheCodePage") continue;
+        for (Encoding encoding : {Encoding::Ansi, Encoding::Utf8, Encoding::Utf16, Encoding::Utf16Be}) {
+            if (encoding != Encoding::Ansi && AnsiOnly(shape)) continue;
             const std::string name = std::string(shape.name) + "-" + std::to_string(static_cast<int>(encoding));
             SCOPED_TRACE(name);
             const std::string after = Repaired(Encoded(shape.before, encoding));
-            EXPECT_TRUE(after == Encoded(shape.after, encoding)) << "got:\n" << after;
+            EXPECT_TRUE(after == Encoded(shape.after, RepairedForm(encoding))) << "got:\n" << after;
             EXPECT_TRUE(Unchanged(after)) << "a second repair would write again";
-            EXPECT_EQ(GameReads(name, after, "Library"), "RGSS103J.dll");
-            EXPECT_EQ(GameReads(name, after, "Scripts"), "Data\\Scripts.rxdata");
-            EXPECT_EQ(GameReads(name, after, "Title"), kTexts.titleValue);
-            for (const char* rtp : {"RTP1", "RTP2", "RTP3"}) EXPECT_EQ(GameReads(name, after, rtp), "") << rtp;
+            ExpectBothReadersFindTheEngineEntries(name, after);
+        }
+    }
+}
+
+// The model of Windows' reader tells the forms apart as the platform does, where Wine's reader does not.
+TEST(RepairSettingsText, TheModelOfWindowsReaderTakesOnlyFfFeForUnicode) {
+    const std::string file = "[Game]\r\nTitle=岚翎\r\n";
+    EXPECT_EQ(WindowsReads(Encoded(file, Encoding::Ansi), "title"), "岚翎");
+    EXPECT_EQ(WindowsReads(Encoded(file, Encoding::Utf16), "Title"), "岚翎");
+    EXPECT_EQ(WindowsReads(Encoded(file, Encoding::Utf8), "Title"), "(missing)");
+    EXPECT_EQ(WindowsReads(Encoded("\r\n" + file, Encoding::Utf8), "Title"), "\xE5\xB2\x9A\xE7\xBF\x8E");
+    EXPECT_EQ(WindowsReads(Encoded(file, Encoding::Utf16Be), "Title"), "(missing)");
+    EXPECT_EQ(GameReads("model-utf8", Encoded(file, Encoding::Utf8), "Title"), "岚翎") << "Wine honours the mark";
+}
+
+// Every character kept: what has no character to convert is not converted by guesswork.
+TEST(RepairSettingsText, TextThatIsNotWhatItsMarkSaysIsKeptWhole) {
+    // Code page 936 text in a file marked UTF-8 has no UTF-8 characters to keep: not repaired.
+    const std::string notUtf8[] = {"\xEF\xBB\xBF[Game]\r\nTitle=旧\r\nLibrary=\r\n",
+                                   "\xEF\xBB\xBF[Game]\r\nLibrary=\r\n\xFF", "\xEF\xBB\xBF[Game]\r\nLibrary=\xE5\xB2"};
+    for (const std::string& file : notUtf8) {
+        SCOPED_TRACE(&file - notUtf8);
+        const RepairedSettings repaired = RepairSettingsText(file.data(), static_cast<unsigned int>(file.size()));
+        EXPECT_EQ(repaired.bytes, nullptr);
+        EXPECT_EQ(repaired.error, static_cast<unsigned long>(ERROR_NO_UNICODE_TRANSLATION));
+    }
+    // An odd byte behind UTF-16 text stays the file's last byte, big-endian text turned round.
+    const std::string before = "[Game]\r\nLibrary=\r\n";
+    const std::string after = Encoded("[Game]\r\n" + kEngineLines, Encoding::Utf16) + "\x41";
+    EXPECT_TRUE(Repaired(Encoded(before, Encoding::Utf16) + "\x41") == after);
+    EXPECT_TRUE(Repaired(Encoded(before, Encoding::Utf16Be) + "\x41") == after);
+    // Units that make no character in UTF-16BE (a lone surrogate) are kept unit for unit.
+    EXPECT_TRUE(Repaired(Encoded(before, Encoding::Utf16Be) + std::string("\xD8\x00", 2)) ==
+                after.substr(0, after.size() - 1) + std::string("\x00\xD8", 2));
+}
+
+// Engine texts of any length (a game renamed with a long title): the new file grows with them.
+TEST(RepairSettingsText, EngineTextsOfAnyLengthFitInTheNewFile) {
+    std::string title;
+    while (title.size() < 3000) title += "岚翎RPG特别篇";
+    const std::string library = std::string(500, 'L') + ".dll";
+    const EngineEntries entries = {{"Library", library.c_str()}, {"Scripts", "Data\\Scripts.rxdata"},
+                                   {"Title", title.c_str()},     {"RTP1", ""},
+                                   {"RTP2", ""},                 {"RTP3", ""}};
+    const std::string engineLines = "Library=" + library + "\r\nScripts=Data\\Scripts.rxdata\r\nTitle=" + title +
+                                    "\r\nRTP1=\r\nRTP2=\r\nRTP3=\r\n";
+    const Shape shapes[] = {{"Empty", "", "[Game]\r\n" + engineLines},
+                            {"LibraryLine", "[Game]\r\nLibrary=\r\nFullscreen=1\r\n",
+                             "[Game]\r\n" + engineLines + "Fullscreen=1\r\n"}};
+    for (const Shape& shape : shapes) {
+        for (Encoding encoding : {Encoding::Ansi, Encoding::Utf8, Encoding::Utf16}) {
+            const std::string name =
+                std::string("long-") + shape.name + "-" + std::to_string(static_cast<int>(encoding));
+            SCOPED_TRACE(name);
+            const std::string before = Encoded(shape.before, encoding);
+            const RepairedSettings repaired =
+                RepairSettingsText(before.data(), static_cast<unsigned int>(before.size()), entries);
+            ASSERT_NE(repaired.bytes, nullptr);
+            EXPECT_GE(HeapSize(GetProcessHeap(), 0, repaired.bytes), repaired.size) << "the block holds what it says";
+            const std::string after(repaired.bytes, repaired.size);
+            FreeBlock(repaired.bytes);
+            EXPECT_TRUE(after == Encoded(shape.after, RepairedForm(encoding)));
+            ExpectBothReadersFindTheEngineEntries(name, after, library, title);
         }
     }
 }
@@ -148,7 +328,9 @@ TEST(RepairSettingsText, ARepairedFileNeedsNoWrite) {
     EXPECT_TRUE(Unchanged("[Audio]\nVolume=80\n[Game]\n" + WithLineFeeds(kEngineLines) + "Fullscreen=1\n"));
     EXPECT_TRUE(Unchanged(Encoded("; 设置\r\n[Game]\r\n" + kEngine, Encoding::Utf16)));
     // Right values, but not together, or one key twice: the file is rewritten.
-    EXPECT_FALSE(Unchanged("[Game]\r\nLibrary=RGSS103J.dll\r\nFullscreen=1\r\n" + kEngineLines.substr(22)));
+    const size_t afterLibrary = kEngineLines.find("\r\n") + 2;
+    EXPECT_FALSE(Unchanged("[Game]\r\n" + kEngineLines.substr(0, afterLibrary) + "Fullscreen=1\r\n" +
+                           kEngineLines.substr(afterLibrary)));
     EXPECT_FALSE(Unchanged("[Game]\r\n" + kEngineLines + "rtp3=\r\n"));
 }
 

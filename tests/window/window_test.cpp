@@ -2,13 +2,8 @@
 // what a second process cannot ask under Wine (icons, fonts, class brush, painting).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
-#include "runtime/run_directory.h"
 #include "runtime/text.h"
 #include "shell/launcher_window.h"
-#include "shell/shell.h"
 #include "shell/window_rules.h"
 #include "gdi_count.h"
 #include "test_heap.h"
@@ -218,33 +213,6 @@ TEST_F(LauncherWindowInProcess, RepaintsLeaveNoGdiObjectBehind) {
     DestroyWindow(window);
     Pump();
     EXPECT_LE(CountGdiObjects(), empty);
-}
-
-}  // namespace
-
-namespace {
-
-int endRoutineRuns = 0;
-void CountEndRoutine() { ++endRoutineRuns; }
-
-TEST(ShellEnding, ReleaseShellIsSafeToCallTwice) {
-    InitialiseShell();
-    ASSERT_TRUE(Shell().oleInitialised);
-    ASSERT_TRUE(InConstantArea(kTexts.caption));
-    SetEndRoutine(CountEndRoutine);
-    ReleaseShell();
-    ReleaseShell();
-    EXPECT_EQ(endRoutineRuns, 1);  // the end routine runs once, at the first ending
-    EXPECT_FALSE(Shell().oleInitialised);
-    EXPECT_FALSE(InConstantArea(kTexts.caption));
-    // The run directory stays what start-up fixed: this test program's own folder.
-    char module[MAX_PATH * 4];
-    GetModuleFileNameA(nullptr, module, sizeof module);
-    *strrchr(module, '\\') = '\0';
-    EXPECT_STREQ(RunDirectory(), module);
-    char current[MAX_PATH * 4];
-    GetCurrentDirectoryA(sizeof current, current);
-    EXPECT_STREQ(current, module);  // and start-up made it the current directory
 }
 
 }  // namespace

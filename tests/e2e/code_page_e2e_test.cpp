@@ -1,0 +1,421 @@
+// Game folders whose names the system's code page may lack, under each code page the test
+// runs in: both buttons act on the launcher's own folder, and never on its look-alike
+// neighbour "cafe". This program is an 8-bit one too, so every name that may not be ASCII is
+// made and read through the wide calls.
+#include "driver.h"
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+using namespace e2e;
+
+namespace {
+
+// 8-bit text as this code page reads it: a path as the system opens it, and the launcher's
+// code page 936 texts as the system shows them, here as in the launcher.
+std::wstring Shown(const std::string& bytes) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
+    return wide;
+}
+
+std::wstring WideTextOf(HWND window) {
+    wchar_t text[2048] = {};
+    GetWindowTextW(window, text, 2048);
+    return text;
+}
+
+// The same file by its long name, whichever name it was given by; empty when there is none.
+std::wstring LongPath(const std::wstring& path) {
+    wchar_t buffer[2048] = {};
+    const DWORD length = GetLongPathNameW(path.c_str(), buffer, 2048);
+    return length > 0 && length < 2048 ? std::wstring(buffer) : std::wstring();
+}
+
+// For a failure message: the wide text in UTF-8, as the log is read.
+std::string Utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+void RemoveTreeW(const std::wstring& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring full = path + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTreeW(full);
+            } else {
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(full.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+std::set<std::wstring> FilesIn(const std::wstring& folder) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.insert(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::string ReadFileW(const std::wstring& path) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteFileW(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << Utf8(path);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_EQ(written, bytes.size());
+}
+
+// The image paths of the running stand-in games, by their long names.
+std::vector<std::wstring> RunningGames() {
+    std::vector<std::wstring> games;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return games;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (lstrcmpiW(entry.szExeFile, L"Game.exe") != 0) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) continue;
+        wchar_t image[2048] = {};
+        DWORD length = 2048;
+        if (QueryFullProcessImageNameW(process, 0, image, &length)) games.push_back(LongPath(image));
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return games;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A launcher (or a program standing in for it) started by its wide path.
+class WideProcess {
+public:
+    WideProcess(const WideProcess&) = delete;
+    WideProcess& operator=(const WideProcess&) = delete;
+    WideProcess() = default;
+    ~WideProcess() {
+        if (info_.hProcess == nullptr) return;
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(info_.hProcess, 99);
+            WaitForSingleObject(info_.hProcess, 5000);
+        }
+        CloseHandle(info_.hProcess);
+        CloseHandle(info_.hThread);
+    }
+    bool Start(const std::wstring& exe, const std::wstring& currentDirectory) {
+        std::wstring commandLine = L"\"" + exe + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            currentDirectory.c_str(), &startup, &info_))
+            return false;
+        window = WaitForWindow(info_.dwProcessId, kLauncherClass, 10000);
+        if (window != nullptr) WaitForInputIdle(info_.hProcess, 5000);
+        return window != nullptr;
+    }
+    DWORD WaitForExit(DWORD timeoutMs) {
+        if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(info_.hProcess, &code);
+        return code;
+    }
+    DWORD Id() const { return info_.dwProcessId; }
+    // The button whose caption this code page shows for the launcher's code page 936 caption.
+    HWND Button(const char* caption) const {
+        for (HWND child : Children(window)) {
+            if (WideTextOf(child) == Shown(caption)) return child;
+        }
+        return nullptr;
+    }
+    HWND window = nullptr;
+
+private:
+    PROCESS_INFORMATION info_ = {};
+};
+
+// A box as this code page shows it.
+struct WideBox {
+    HWND box = nullptr;
+    std::wstring caption;
+    std::wstring text;
+};
+
+bool WaitForWideBox(DWORD processId, DWORD timeoutMs, WideBox& view) {
+    MessageBoxView box;
+    if (!WaitForMessageBox(processId, timeoutMs, box)) return false;
+    view.box = box.box;
+    view.caption = WideTextOf(box.box);
+    view.text = WideTextOf(GetDlgItem(box.box, 0xFFFF));
+    return true;
+}
+
+void CloseBox(const WideBox& view) {
+    MessageBoxView box;
+    box.box = view.box;
+    PressOk(box);
+}
+
+// The code page this run is for, when the test command names one.
+TEST(CodePage, IsTheOneThisRunIsFor) {
+    const char* expected = std::getenv("EXPECTED_CODE_PAGE");
+    if (expected == nullptr) GTEST_SKIP() << "no code page named: the run is in code page " << GetACP();
+    EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+}
+
+const std::string kStaleSettings = "[Game]\r\nLibrary=old.dll\r\n";
+const std::string kRepairedSettings = "[Game]\r\n" + EngineLines();
+const std::string kNeighbourSettings = "[Game]\r\nLibrary=neighbour.dll\r\nTitle=cafe\r\n";
+
+struct Folder {
+    const char* name;
+    const wchar_t* folder;
+};
+
+void PrintTo(const Folder& c, std::ostream* out) { *out << c.name; }
+
+const Folder kFolders[] = {
+    {"Ascii", L"game"},
+    {"Chinese", L"\u5c9a\u7fce"},               // 岚翎
+    {"Japanese", L"\u30b2\u30fc\u30e0"},         // ゲーム
+    {"Korean", L"\uac8c\uc784"},                 // 게임
+    {"Accented", L"caf\u00e9"},                  // café, whose look-alike is the neighbour cafe
+    {"Emoji", L"game\U0001F3AE"},                // game🎮
+    {"Devanagari", L"\u0916\u0947\u0932"},       // खेल
+};
+
+// A game folder with the launcher, the stand-in game and a stale Game.ini, beside a
+// neighbour "cafe" with a game and a Game.ini of its own.
+class GameFolders : public ::testing::Test {
+protected:
+    void MakeFolders(const std::string& area, const wchar_t* name, const std::string& launcher) {
+        areaA_ = ScratchFolder(area);
+        area_ = Shown(areaA_);  // the scratch root is ASCII
+        RemoveTreeW(area_);
+        ASSERT_TRUE(CreateDirectoryW(area_.c_str(), nullptr));
+        folder_ = area_ + L"\\" + name;
+        neighbour_ = area_ + L"\\cafe";
+        for (const std::wstring& folder : {folder_, neighbour_}) {
+            ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << Utf8(folder);
+            ASSERT_TRUE(CopyFileW(Shown(launcher).c_str(), (folder + L"\\launcher.exe").c_str(), FALSE));
+            ASSERT_TRUE(CopyFileW(Shown(GameStubExe()).c_str(), (folder + L"\\Game.exe").c_str(), FALSE));
+        }
+        WriteFileW(folder_ + L"\\Game.ini", kStaleSettings);
+        WriteFileW(neighbour_ + L"\\Game.ini", kNeighbourSettings);
+        record_ = areaA_ + "\\record.txt";
+        SetEnvironmentVariableA("GAME_STUB_RECORD", record_.c_str());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
+        CloseStandInGames();
+        if (!area_.empty()) RemoveTreeW(area_);
+    }
+    // Nothing of the neighbour changed, and no game of it ever ran.
+    void ExpectNeighbourUntouched() {
+        EXPECT_EQ(ReadFileW(neighbour_ + L"\\Game.ini"), kNeighbourSettings) << "the neighbour's Game.ini was written";
+        EXPECT_EQ(FilesIn(neighbour_), (std::set<std::wstring>{L"Game.exe", L"Game.ini", L"launcher.exe"}));
+        for (const std::wstring& game : RunningGames()) {
+            EXPECT_NE(game, LongPath(neighbour_ + L"\\Game.exe")) << "the neighbour's game was started";
+        }
+    }
+
+    std::string areaA_;
+    std::wstring area_, folder_, neighbour_;
+    std::string record_;
+};
+
+class FolderNames : public GameFolders, public ::testing::WithParamInterface<Folder> {};
+
+// One cell of the table: both buttons in one folder under this run's code page.
+TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
+    const Folder& c = GetParam();
+    MakeFolders(std::string("code-page\\") + c.name, c.folder, LauncherExe());
+    // Wine always makes short names up; a Windows drive may make none, and then a name the code
+    // page cannot spell gets the box that NoShortNames checks.
+    wchar_t shortName[2048] = {};
+    GetShortPathNameW(folder_.c_str(), shortName, 2048);
+    const std::wstring name = c.folder;
+    const bool plainLetters = name.find_first_not_of(L"abcdefghijklmnopqrstuvwxyz") == std::wstring::npos;
+    if (folder_ == shortName && !plainLetters) GTEST_SKIP() << "this drive makes no short names";
+    std::string repairOutcome = "this folder's Game.ini repaired", loadOutcome = "this folder's game started";
+
+    WideProcess launcher;
+    ASSERT_TRUE(launcher.Start(folder_ + L"\\launcher.exe", area_)) << Utf8(folder_);
+    HWND repair = launcher.Button(kRepairCaption);
+    HWND load = launcher.Button(kLoadCaption);
+    ASSERT_NE(repair, nullptr);
+    ASSERT_NE(load, nullptr);
+
+    WideBox box;
+    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), 3000, box)) {
+        repairOutcome = "box: " + Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
+        CloseBox(box);
+    }
+    SendBounded(launcher.window, WM_NULL, 0, 0);
+    const std::string settings = ReadFileW(folder_ + L"\\Game.ini");
+    if (repairOutcome[0] != 'b' && settings != kRepairedSettings) repairOutcome = "this folder's Game.ini unchanged";
+    if (ReadFileW(neighbour_ + L"\\Game.ini") != kNeighbourSettings) repairOutcome += ", the neighbour's repaired";
+    EXPECT_EQ(settings, kRepairedSettings) << "this folder's Game.ini, repaired as under code page 936";
+    EXPECT_EQ(FilesIn(folder_), (std::set<std::wstring>{L"Game.exe", L"Game.ini", L"launcher.exe"}));
+
+    PostMessageA(load, BM_CLICK, 0, 0);
+    const DWORD exitCode = launcher.WaitForExit(5000);
+    if (exitCode == STILL_ACTIVE && WaitForWideBox(launcher.Id(), 3000, box)) {
+        loadOutcome = "box: " + Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
+        CloseBox(box);
+    }
+    EXPECT_EQ(exitCode, 0u) << loadOutcome;
+    const std::wstring record = Shown(record_);
+    if (exitCode == 0 &&
+        WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000)) {
+        // The game was started by the path the launcher named, its current directory too: both
+        // name this folder, by its long name or its short one.
+        const std::vector<std::string> lines = Lines(ReadWholeFile(record_));
+        ASSERT_EQ(lines.size(), 3u);
+        const std::string& commandLine = lines[0];
+        const std::wstring player = commandLine.size() > 2 ? Shown(commandLine.substr(1, commandLine.size() - 2)) : L"";
+        EXPECT_EQ(LongPath(player), LongPath(folder_ + L"\\Game.exe")) << "started " << commandLine;
+        EXPECT_EQ(LongPath(Shown(lines[1])), LongPath(folder_)) << "current directory " << lines[1];
+        const std::vector<std::wstring> games = RunningGames();
+        EXPECT_EQ(games, std::vector<std::wstring>{LongPath(folder_ + L"\\Game.exe")});
+        if (games.size() == 1 && games[0] != LongPath(folder_ + L"\\Game.exe")) loadOutcome = "another game started";
+    } else if (exitCode == 0) {
+        ADD_FAILURE() << "the launcher ended but no game recorded its start";
+        loadOutcome = "no game started";
+    }
+    for (const std::wstring& game : RunningGames()) {
+        if (game == LongPath(neighbour_ + L"\\Game.exe")) loadOutcome = "the neighbour's game started";
+    }
+    ExpectNeighbourUntouched();
+    std::printf("[cell] code page %u, folder %s: repair: %s; load game: %s\n", GetACP(), c.name,
+                repairOutcome.c_str(), loadOutcome.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePage, FolderNames, ::testing::ValuesIn(kFolders),
+                         [](const ::testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
+
+// A folder whose name the code page cannot give, on a volume without short names.
+struct Untrue {
+    const char* name;
+    const wchar_t* folder;
+    const char* shown;       // the folder's name in the box
+    bool trueIn936And1252;   // the name can be given in code pages 936 and 1252
+};
+
+void PrintTo(const Untrue& c, std::ostream* out) { *out << c.name; }
+
+class NoShortNames : public GameFolders, public ::testing::WithParamInterface<Untrue> {};
+
+// Each box of an action that cannot name its folder: the action's caption, its intro, the
+// path as best shown, and the system's reason for error 1113.
+std::wstring ExpectedFailure(const char* intro, const std::string& path) {
+    char* reason = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, ERROR_NO_UNICODE_TRANSLATION, 0, reinterpret_cast<char*>(&reason), 0, nullptr);
+    std::string text = reason ? reason : "";
+    if (reason != nullptr) LocalFree(reason);
+    while (!text.empty() && std::string("\r\n ").find(text.back()) != std::string::npos) text.pop_back();
+    const std::string reasonLine = text.empty() ? "" : kTexts.reasonLabel + text + kTexts.lineEnd;
+    return Shown(intro + path + kTexts.paragraphEnd + reasonLine + kTexts.codeLabel + "1113");
+}
+
+TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
+    const Untrue& c = GetParam();
+    const UINT codePage = GetACP();
+    if (c.trueIn936And1252 && (codePage == 936 || codePage == 1252))
+        GTEST_SKIP() << "the name can be given in code page " << codePage << ": the table of folder names covers it";
+    MakeFolders(std::string("no-short-names\\") + c.name, c.folder, ProgramFromEnvironment("NO_SHORT_NAMES_HOST_EXE"));
+    const std::set<std::wstring> files = FilesIn(folder_);
+    const std::string shownFolder = areaA_ + "\\" + c.shown;
+
+    WideProcess launcher;
+    ASSERT_TRUE(launcher.Start(folder_ + L"\\launcher.exe", area_)) << "the host exits with 2 when it cannot stand in";
+    HWND repair = launcher.Button(kRepairCaption);
+    HWND load = launcher.Button(kLoadCaption);
+    HWND about = launcher.Button(kAboutCaption);
+    ASSERT_TRUE(repair && load && about);
+
+    WideBox box;
+    PostMessageA(repair, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "the repair showed no box";
+    EXPECT_EQ(box.caption, Shown(kTexts.repairFailedCaption));
+    EXPECT_EQ(Utf8(box.text), Utf8(ExpectedFailure(kTexts.repairFailedIntro, shownFolder + "\\Game.ini")));
+    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
+    CloseBox(box);
+    EXPECT_EQ(ReadFileW(folder_ + L"\\Game.ini"), kStaleSettings);
+    EXPECT_EQ(FilesIn(folder_), files);
+
+    PostMessageA(load, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "load game showed no box";
+    EXPECT_EQ(box.caption, Shown(kTexts.startFailedCaption));
+    EXPECT_EQ(Utf8(box.text), Utf8(ExpectedFailure(kTexts.startFailedIntro, shownFolder + "\\Game.exe")));
+    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
+    CloseBox(box);
+    Settle(300);
+    EXPECT_EQ(launcher.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the launcher should stay open";
+    EXPECT_TRUE(RunningGames().empty()) << "a game was started";
+    EXPECT_FALSE(FileExists(record_));
+    EXPECT_EQ(FilesIn(folder_), files);
+    ExpectNeighbourUntouched();
+
+    // Otherwise the launcher is as ever: its about box, and Esc closes it.
+    PostMessageA(about, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "no about box";
+    // Its caption as this code page reads it; where that reading ends on a lead byte without
+    // its trail byte (932 does here), the system may drop that last character.
+    EXPECT_FALSE(box.caption.empty());
+    EXPECT_EQ(Shown(kTexts.aboutBoxCaption).rfind(box.caption, 0), 0u) << Utf8(box.caption);
+    EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "the about box is the task-modal one, owned by no window";
+    CloseBox(box);
+    Settle(300);
+    PostKey(launcher.window, VK_ESCAPE);
+    EXPECT_EQ(launcher.WaitForExit(5000), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePage, NoShortNames,
+                         ::testing::Values(Untrue{"Emoji", L"game\U0001F3AE", "game??", false},
+                                           Untrue{"Accented", L"caf\u00e9", "caf?", true}),
+                         [](const ::testing::TestParamInfo<Untrue>& info) { return std::string(info.param.name); });
+
+}  // namespace

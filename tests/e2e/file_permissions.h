@@ -1,0 +1,28 @@
+// Takes rights on a file or folder away from everyone and gives them back, the way the system
+// the tests run on allows: the read-only attribute alone cannot lock a folder or hide a file.
+#pragma once
+#include <string>
+
+#include "platform.h"
+
+namespace e2e {
+
+enum class Access {
+    Full,      // as a new file or folder of the account
+    ReadOnly,  // a file that cannot be written; a folder in which nothing can be made or removed
+    None,      // a file that cannot even be read
+};
+
+// The seam: path a Windows path; says whether the rights were set.
+struct FilePermissions {
+    virtual bool Set(const std::string& path, Access access) const = 0;
+};
+const FilePermissions& WineFilePermissions();     // file_permissions_wine.cpp
+const FilePermissions& WindowsFilePermissions();  // file_permissions_windows.cpp
+
+inline const FilePermissions& Permissions() {
+    static const FilePermissions& chosen = testbed::ForThisSystem(WineFilePermissions(), WindowsFilePermissions());
+    return chosen;
+}
+
+}  // namespace e2e

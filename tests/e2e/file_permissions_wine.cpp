@@ -1,0 +1,39 @@
+// Rights under Wine: the Unix mode of the path on drive Z:, set with chmod through the system's
+// shell, which leaves a mark beside the path once it is done (Wine does not wait for it).
+#include <windows.h>
+
+#include "file_permissions.h"
+#include "files.h"
+#include "unix_command.h"
+
+namespace e2e {
+namespace {
+
+struct UnixMode : FilePermissions {
+    bool Set(const std::string& path, Access access) const override {
+        const bool folder = (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const char* mode = access == Access::Full       ? (folder ? "755" : "644")
+                           : access == Access::ReadOnly ? (folder ? "555" : "444")
+                                                        : "000";
+        if (path.size() < 3 || (path[0] | 0x20) != 'z') return false;
+        std::string unixPath = path.substr(2);
+        for (char& c : unixPath) {
+            if (c == '\\') c = '/';
+        }
+        const std::string mark = path + ".mode-set";
+        DeleteFileA(mark.c_str());
+        const std::string script =
+            std::string("chmod ") + mode + " '" + unixPath + "' && : > '" + unixPath + ".mode-set'";
+        return RunUnix("/bin/sh", "-c " + Quoted(script), [&] { return FileExists(mark); }) &&
+               DeleteFileA(mark.c_str()) != FALSE;
+    }
+};
+
+}  // namespace
+
+const FilePermissions& WineFilePermissions() {
+    static const UnixMode permissions;
+    return permissions;
+}
+
+}  // namespace e2e

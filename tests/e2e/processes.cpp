@@ -1,0 +1,42 @@
+// Starting, waiting for and ending the programs of a test.
+#include "processes.h"
+
+namespace e2e {
+
+Process::~Process() {
+    if (info_.hProcess != nullptr) {
+        if (Running()) {
+            TerminateProcess(info_.hProcess, 99);
+            WaitForSingleObject(info_.hProcess, 5000);
+        }
+        CloseHandle(info_.hProcess);
+        CloseHandle(info_.hThread);
+    }
+}
+
+bool Process::Start(const std::string& exe, const std::string& currentDirectory, const std::string& arguments) {
+    std::string commandLine = "\"" + exe + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr,
+                          currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup, &info_) != FALSE;
+}
+
+DWORD Process::WaitForExit(DWORD timeoutMs) {
+    if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
+bool Process::Running() { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+
+std::string ImagePathOf(HANDLE process) {
+    char path[MAX_PATH * 4];
+    DWORD size = sizeof path;
+    if (!QueryFullProcessImageNameA(process, 0, path, &size)) return std::string();
+    return std::string(path, size);
+}
+
+}  // namespace e2e

@@ -1,0 +1,304 @@
+// What the repair promises beyond the lines it writes: an existing Game.ini replaced whole in
+// one step, the in-place rewrite cut to the new size, a file in the form Windows' reader
+// reads, and one lock per file that a holder's end or a path's letter case cannot split.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "driver.h"
+
+#include <psapi.h>
+
+using namespace e2e;
+
+namespace {
+
+const std::string kEngineLines = EngineLines();
+
+// What an older launcher left after two repairs: its six lines above the old ones, twice.
+// The repair takes the copies out, so the file gets shorter.
+const std::string kDoubledByAnOlderLauncher =
+    "; settings of the game\r\n[Game]\r\nLibrary=RGSS103J.dll\r\nScripts=Data\\Scripts.rxdata\r\n"
+    "Title=岚翎RPG特别篇\r\nRTP1=\r\nRTP2=\r\nRTP3=\r\nLibrary=RGSS103J.dll\r\nScripts=Data\\Scripts.rxdata\r\n"
+    "Title=岚翎RPG特别篇\r\nRTP1=\r\nRTP2=\r\nRTP3=\r\nScripts=Data\\Old.rxdata\r\nFullscreen=1\r\nTitle=Old\r\n"
+    "RTP1=Standard\r\nRTP2=\r\nRTP3=\r\n[Audio]\r\nVolume=80\r\n";
+const std::string kDoubledRepaired =
+    "; settings of the game\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n[Audio]\r\nVolume=80\r\n";
+
+// The names in a folder, so a test sees that a repair leaves nothing of its own behind.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> kOnlyTheGamesFiles = {"Game.ini", "launcher.exe"};
+
+// Which file object a path names: its volume and index stay while the file is rewritten where
+// it is, and change when another file takes its place.
+std::string FileObject(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!known) return "(none)";
+    return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+           std::to_string(info.nFileIndexLow);
+}
+
+// The name of the lock that serialises the repairs of one settings file, as every launcher
+// version makes it: the full path in upper case, hashed (64-bit FNV-1a), in hex behind a prefix.
+std::string RepairLockName(const std::string& settingsPath) {
+    std::string upper = settingsPath;
+    CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
+    unsigned long long hash = 14695981039346656037ull;
+    for (unsigned char c : upper) hash = (hash ^ c) * 1099511628211ull;
+    std::string name = kTexts.repairLockPrefix;
+    for (int shift = 60; shift >= 0; shift -= 4) name += "0123456789ABCDEF"[(hash >> shift) & 0xF];
+    return name;
+}
+
+class RepairSafety : public ::testing::Test {
+protected:
+    void StartIn(const std::string& folder) {
+        folder_ = folder;
+        CopyInto(LauncherExe(), folder_, "launcher.exe");
+        ASSERT_TRUE(launcher_.Start(folder_, folder_));
+        repair_ = ChildCaptioned(launcher_.window, kRepairCaption);
+        ASSERT_NE(repair_, nullptr);
+    }
+    // Clicks repair and waits until the launcher has handled the click.
+    void ClickRepair() {
+        SendBounded(repair_, BM_CLICK, 0, 0);
+        SendBounded(launcher_.window, WM_NULL, 0, 0);
+    }
+    std::string Path() const { return folder_ + "\\Game.ini"; }
+    bool NoBox() { return TopWindows(launcher_.process.Id(), "#32770").empty(); }
+
+    std::string folder_;
+    Launcher launcher_;
+    HWND repair_ = nullptr;
+};
+
+// All or nothing: a reader never sees part of the new file, because the new file is a file
+// of its own that takes the old one's place. The old file object keeps every old byte (seen
+// through a second name of it, a hard link), and the name leads to another file object.
+TEST_F(RepairSafety, AnExistingGameIniIsReplacedByANewFileNotRewrittenWhereItIs) {
+    const std::string folder = ScratchFolder("repair-safety\\replaced");
+    const std::string link = ScratchFolder("repair-safety\\replaced-link") + "\\old Game.ini";
+    const std::string before = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
+    WriteWholeFile(folder + "\\Game.ini", before);
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), (folder + "\\Game.ini").c_str(), nullptr));
+    const std::string object = FileObject(folder + "\\Game.ini");
+    ASSERT_EQ(FileObject(link), object);
+    StartIn(folder);
+
+    ClickRepair();
+    EXPECT_EQ(ReadWholeFile(Path()), "; keep\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
+    EXPECT_NE(FileObject(Path()), object) << "Game.ini was rewritten in place";
+    EXPECT_EQ(ReadWholeFile(link), before) << "the old file object changed";
+    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
+    EXPECT_TRUE(NoBox());
+}
+
+// The box of a repair that could not write, reduced to what these checks need: its caption,
+// the path and the number at the end. OK closes it and the launcher goes on.
+void ExpectFailureBoxWithNumber(Launcher& launcher, const std::string& settingsPath, DWORD error) {
+    MessageBoxView box;
+    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
+    EXPECT_EQ(box.caption, kTexts.repairFailedCaption);
+    EXPECT_NE(box.text.find(settingsPath), std::string::npos) << box.text;
+    const std::string number = kTexts.codeLabel + std::to_string(error);
+    ASSERT_GE(box.text.size(), number.size()) << box.text;
+    EXPECT_EQ(box.text.substr(box.text.size() - number.size()), number) << box.text;
+    PressOk(box);
+    Settle(200);
+    EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
+    EXPECT_TRUE(launcher.process.Running());
+}
+
+// A Game.ini saved as "UTF-8" by an editor: Windows' reader would take its mark for ANSI
+// bytes of the first line and miss the section there, so the repair writes UTF-16LE with its
+// mark, which both Windows and Wine read as Unicode. Bytes that are not UTF-8 behind that mark
+// have no character to keep: the file stays as it was and the box says why.
+TEST_F(RepairSafety, AGameIniMarkedUtf8BecomesUtf16LeAndOneThatIsNotUtf8IsReported) {
+    StartIn(ScratchFolder("repair-safety\\utf8"));
+    // "[Game]" on the first line, behind the mark; 岚翎 as UTF-8.
+    WriteWholeFile(Path(), "\xEF\xBB\xBF[Game]\r\nName=\xE5\xB2\x9A\xE7\xBF\x8E\r\nLibrary=\r\n");
+    ClickRepair();
+    auto utf16 = [](const std::string& cp936) {
+        std::wstring wide(cp936.size(), L'\0');
+        wide.resize(MultiByteToWideChar(936, 0, cp936.data(), static_cast<int>(cp936.size()), &wide[0],
+                                        static_cast<int>(wide.size())));
+        return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    };
+    EXPECT_EQ(Hex(ReadWholeFile(Path())), Hex(utf16("[Game]\r\nName=岚翎\r\n" + kEngineLines)));
+    EXPECT_TRUE(NoBox());
+
+    // 旧 in code page 936 behind a UTF-8 mark.
+    const std::string notUtf8 = "\xEF\xBB\xBF[Game]\r\nTitle=\xBE\xC9\r\nLibrary=\r\n";
+    WriteWholeFile(Path(), notUtf8);
+    PostMessageA(repair_, BM_CLICK, 0, 0);
+    ExpectFailureBoxWithNumber(launcher_, Path(), ERROR_NO_UNICODE_TRANSLATION);
+    EXPECT_EQ(ReadWholeFile(Path()), notUtf8);
+    EXPECT_EQ(FolderEntries(folder_), kOnlyTheGamesFiles);
+}
+
+// A holder of the repair lock: a thread that takes it when told and ends, when told, without
+// releasing it.
+struct LockHolder {
+    HANDLE lock;
+    HANDLE taken;
+    HANDLE end;
+};
+
+DWORD WINAPI HoldUntilEnd(void* parameter) {
+    const LockHolder* holder = static_cast<const LockHolder*>(parameter);
+    WaitForSingleObject(holder->lock, 5000);
+    SetEvent(holder->taken);
+    WaitForSingleObject(holder->end, 10000);
+    return 0;
+}
+
+// A holder of the lock that ends without releasing it (a launcher killed mid-repair) leaves
+// it abandoned: the next repair takes it over and works, with no box. Before that, a repair
+// waits while the lock is held, which shows that the name is the launcher's own.
+TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
+    const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
+    StartIn(ScratchFolder("repair-safety\\abandoned"));
+    WriteWholeFile(Path(), before);
+    // Kept open here, so the lock outlives its holder's thread.
+    HANDLE lock = CreateMutexA(nullptr, FALSE, RepairLockName(Path()).c_str());
+    ASSERT_NE(lock, nullptr);
+    LockHolder holder = {lock, CreateEventA(nullptr, TRUE, FALSE, nullptr),
+                         CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE thread = CreateThread(nullptr, 0, HoldUntilEnd, &holder, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(holder.taken, 5000), WAIT_OBJECT_0);
+
+    // The click does not come back while the repair waits for the lock.
+    EXPECT_FALSE(SendBounded(repair_, BM_CLICK, 0, 0, 1000)) << "the repair did not wait for the lock";
+    EXPECT_EQ(ReadWholeFile(Path()), before) << "the repair did not wait for the lock";
+    SetEvent(holder.end);
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    EXPECT_TRUE(SendBounded(launcher_.window, WM_NULL, 0, 0, 5000));
+    EXPECT_EQ(ReadWholeFile(Path()), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
+    EXPECT_TRUE(NoBox()) << "an abandoned lock was taken for a failure";
+
+    // And a repair that comes later finds the lock free as ever.
+    WriteWholeFile(Path(), before);
+    ClickRepair();
+    EXPECT_EQ(ReadWholeFile(Path()), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
+    EXPECT_TRUE(NoBox());
+    CloseHandle(thread);
+    CloseHandle(holder.taken);
+    CloseHandle(holder.end);
+    CloseHandle(lock);
+}
+
+// The file system finds a folder whatever the letter case of its name (Windows always; Wine
+// when the exact name is missing), so one Game.ini can be reached through two spellings of its
+// path. Both must take one lock: while a launcher reached through one spelling holds it (this
+// test holds it as that launcher would), a launcher started through the other waits.
+TEST_F(RepairSafety, LaunchersReachedThroughPathsThatDifferInLetterCaseShareOneLock) {
+    const std::string parent = ScratchFolder("repair-safety\\case");
+    const std::string folder = ScratchFolder("repair-safety\\case\\Game Folder");
+    const std::string otherSpelling = parent + "\\gAME fOLDER";
+    const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
+    WriteWholeFile(folder + "\\Game.ini", before);
+    CopyInto(LauncherExe(), folder, "launcher.exe");
+    ASSERT_TRUE(FileExists(otherSpelling + "\\launcher.exe")) << "the file system does not fold letter case here";
+
+    HANDLE lock = CreateMutexA(nullptr, TRUE, RepairLockName(folder + "\\Game.ini").c_str());
+    ASSERT_NE(lock, nullptr);
+    Launcher other;
+    ASSERT_TRUE(other.Start(otherSpelling, otherSpelling));
+    // The other launcher knows its folder by the other spelling.
+    char module[MAX_PATH * 2] = {};
+    GetModuleFileNameExA(other.process.Handle(), nullptr, module, sizeof module);
+    ASSERT_EQ(std::string(module), otherSpelling + "\\launcher.exe") << "one spelling for both: nothing to tell apart";
+
+    // The click does not come back while the repair waits for the lock.
+    EXPECT_FALSE(SendBounded(ChildCaptioned(other.window, kRepairCaption), BM_CLICK, 0, 0, 1000))
+        << "two launchers would repair one file at once";
+    EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini"), before) << "two launchers repaired one file at once";
+    ReleaseMutex(lock);
+    EXPECT_TRUE(SendBounded(other.window, WM_NULL, 0, 0, 5000));
+    EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini"), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
+    EXPECT_TRUE(TopWindows(other.process.Id(), "#32770").empty());
+    CloseHandle(lock);
+    PostKey(other.window, VK_ESCAPE);
+    EXPECT_EQ(other.process.WaitForExit(5000), 0u);
+}
+
+// Sets the Unix mode of a scratch path (on drive Z:) through the system's shell; Wine does not
+// wait for a Unix program, so the shell leaves a mark beside the path once chmod is done.
+// (A copy of the helper of repair_e2e_test.cpp, for the case below.)
+bool SetUnixMode(const std::string& path, const char* mode) {
+    std::string unixPath = path.substr(2);
+    for (char& c : unixPath) {
+        if (c == '\\') c = '/';
+    }
+    const std::string mark = path + ".mode-set";
+    DeleteFileA(mark.c_str());
+    std::string commandLine = std::string("Z:\\bin\\sh -c \"chmod ") + mode + " '" + unixPath + "' && : > '" +
+                              unixPath + ".mode-set'\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        return false;
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    for (int i = 0; i < 100 && !FileExists(mark); ++i) Sleep(50);
+    return DeleteFileA(mark.c_str()) != FALSE;
+}
+
+bool CanCreateIn(const std::string& folder) {
+    const std::string probe = folder + "\\probe";
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    DeleteFileA(probe.c_str());
+    return true;
+}
+
+// Run as an account whose permissions hold (ctest repair_unprivileged): a folder that cannot
+// be written and a Game.ini that can, so the repair rewrites the file where it is. When the new
+// text is shorter, the file is cut to it: no old bytes stay behind its end.
+TEST(UnprivilegedFallback, ARepairInPlaceThatShortensTheFileCutsItToTheNewText) {
+    const std::string folder = ScratchFolder("unprivileged\\shorter-in-place");
+    const std::string path = folder + "\\Game.ini";
+    CopyInto(LauncherExe(), folder, "launcher.exe");
+    WriteWholeFile(path, kDoubledByAnOlderLauncher);
+    ASSERT_LT(kDoubledRepaired.size(), kDoubledByAnOlderLauncher.size());
+    ASSERT_TRUE(SetUnixMode(folder, "555"));
+    const bool locked = !CanCreateIn(folder);
+    if (!locked) {
+        ASSERT_TRUE(SetUnixMode(folder, "755"));
+    }
+    ASSERT_TRUE(locked) << "this test needs an account whose permissions hold, not root";
+
+    Launcher launcher;
+    ASSERT_TRUE(launcher.Start(folder, folder));
+    SendBounded(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
+    SendBounded(launcher.window, WM_NULL, 0, 0);
+    EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
+    ASSERT_TRUE(SetUnixMode(folder, "755"));
+    EXPECT_EQ(ReadWholeFile(path), kDoubledRepaired);
+    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
+    PostKey(launcher.window, VK_ESCAPE);
+    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+}
+
+}  // namespace
