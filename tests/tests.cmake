@@ -70,7 +70,7 @@ set(LAUNCHER_SCRATCH_ROOT ${CMAKE_BINARY_DIR}/scratch CACHE PATH "Where the end-
 # The test bed (tests/e2e/driver.h brings in its parts), then the tests. Each reach into the
 # platform is a seam with a Wine and a Windows side, both built, chosen when the tests run.
 set(E2E_TEST_BED files.cpp processes.cpp window_search.cpp focus.cpp input.cpp message_boxes.cpp
-  launcher.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
+  launcher.cpp failure_box.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
   drive_mapping_wine.cpp drive_mapping_windows.cpp file_permissions_wine.cpp file_permissions_windows.cpp
   process_memory_wine.cpp process_memory_windows.cpp)
 list(TRANSFORM E2E_TEST_BED PREPEND tests/e2e/)

@@ -117,16 +117,13 @@ std::vector<std::wstring> RunningGames() {
     return games;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+bool WaitForFileW(const std::wstring& path, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(20);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
 }
 
 // A launcher (or a program standing in for it) started by its wide path.
@@ -306,9 +303,7 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
         CloseBox(box);
     }
     EXPECT_EQ(exitCode, 0u) << loadOutcome;
-    const std::wstring record = Shown(record_);
-    if (exitCode == 0 &&
-        WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000)) {
+    if (exitCode == 0 && WaitForFileW(Shown(record_), 5000)) {
         // The game was started by the path the launcher named, its current directory too: both
         // name this folder, by its long name or its short one.
         const std::vector<std::string> lines = Lines(ReadWholeFile(record_));
@@ -348,16 +343,9 @@ void PrintTo(const Untrue& c, std::ostream* out) { *out << c.name; }
 class NoShortNames : public GameFolders, public ::testing::WithParamInterface<Untrue> {};
 
 // Each box of an action that cannot name its folder: the action's caption, its intro, the
-// path as best shown, and the system's reason for error 1113.
+// path as best shown, and the system's reason for error 1113, as this code page shows them.
 std::wstring ExpectedFailure(const char* intro, const std::string& path) {
-    char* reason = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, ERROR_NO_UNICODE_TRANSLATION, 0, reinterpret_cast<char*>(&reason), 0, nullptr);
-    std::string text = reason ? reason : "";
-    if (reason != nullptr) LocalFree(reason);
-    while (!text.empty() && std::string("\r\n ").find(text.back()) != std::string::npos) text.pop_back();
-    const std::string reasonLine = text.empty() ? "" : kTexts.reasonLabel + text + kTexts.lineEnd;
-    return Shown(intro + path + kTexts.paragraphEnd + reasonLine + kTexts.codeLabel + "1113");
+    return Shown(FailureBoxText(intro, path, ERROR_NO_UNICODE_TRANSLATION));
 }
 
 TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {

@@ -4,12 +4,14 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include "failure_box.h"       // the box of an action that failed, checked whole
 #include "file_permissions.h"  // rights taken from a file or folder (Wine and Windows sides)
 #include "files.h"             // programs under test, scratch folders, whole files
 #include "focus.h"             // focus and foreground, waited for
 #include "hex.h"               // bytes as hex
 #include "input.h"             // messages, posted keys, real keys and mouse input
 #include "launcher.h"          // the launcher's class and captions, a started launcher
+#include "launcher_test.h"     // a test with one launcher in a game folder
 #include "message_boxes.h"     // message boxes, read and answered
 #include "platform.h"          // Wine or Windows, for the seams
 #include "process_memory.h"    // another process's private memory (Wine and Windows sides)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -27,5 +28,15 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 // Waits, bounded, until a file stands at path.
 bool WaitForFile(const std::string& path, DWORD timeoutMs);
+
+// The lines of a text, split at each LF (a stand-in game's record, for one).
+std::vector<std::string> Lines(const std::string& text);
+// The names in a folder, sorted, so a test sees that a program leaves nothing of its own behind.
+std::vector<std::string> FolderEntries(const std::string& folder);
+// Which file object a path names (volume and index; "(none)" where nothing is): it stays while
+// the file is rewritten where it is, and changes when another file takes its place.
+std::string FileObject(const std::string& path);
+// Whether a new file can be made in folder (made and removed again).
+bool CanCreateIn(const std::string& folder);
 
 }  // namespace e2e

@@ -8,18 +8,6 @@ using namespace e2e;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 struct LoadCase {
     const char* name;
     const char* folder;         // under the scratch root
@@ -94,23 +82,6 @@ bool IsWow64() {
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
-// The box's reason as the system words it: its text for the number, the player path filled in
-// by FormatMessage itself (not by the launcher's own filler), trailing line ends dropped, then
-// the number.
-std::string SystemReason(DWORD error, const std::string& path) {
-    char* text = nullptr;
-    const DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(path.c_str())};
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr, error, 0,
-        reinterpret_cast<char*>(&text), 0, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(inserts)));
-    std::string reason = length > 0 ? std::string(text, length) : std::string();
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
-        reason.pop_back();
-    const std::string number = kTexts.codeLabel + std::to_string(error);
-    return reason.empty() ? number : kTexts.reasonLabel + reason + kTexts.lineEnd + number;
-}
-
 void PrintTo(const BadPlayer& c, std::ostream* out) { *out << c.name; }
 
 class LoadGameFailure : public ::testing::TestWithParam<BadPlayer> {};
@@ -136,18 +107,10 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
         return;
     }
 
-    MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
     const DWORD error = testbed::RunningUnderWine() ? c.errorUnderWine : c.errorOnWindows;
-    EXPECT_EQ(box.text, kTexts.startFailedIntro + player + kTexts.paragraphEnd + SystemReason(error, player));
-    EXPECT_EQ(box.caption, kTexts.startFailedCaption);
-    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
-    EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
-    EXPECT_NE(box.icon, nullptr);
-    PressOk(box);
+    ExpectFailureBox(launcher, kTexts.startFailedCaption, kTexts.startFailedIntro, player, error);
 
     // Still open and working: Esc closes it as ever.
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, 3000));
     ASSERT_TRUE(launcher.process.Running());
     PostKey(launcher.window, VK_ESCAPE);
     EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);

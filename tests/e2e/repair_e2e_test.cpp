@@ -13,53 +13,16 @@ namespace {
 // The six lines the launcher writes, from its own texts.
 const std::string kEngineLines = EngineLines();
 
-class Repair : public ::testing::Test {
-protected:
-    void StartIn(const std::string& folder, const std::string& currentDirectory) {
-        folder_ = folder;
-        CopyInto(LauncherExe(), folder_, "launcher.exe");
-        ASSERT_TRUE(launcher_.Start(folder_, currentDirectory));
-        repair_ = ChildCaptioned(launcher_.window, kRepairCaption);
-        ASSERT_NE(repair_, nullptr);
-    }
-    // Clicks repair and waits until the launcher has handled the click.
-    void ClickRepair() {
-        SendBounded(repair_, BM_CLICK, 0, 0);
-        SendBounded(launcher_.window, WM_NULL, 0, 0);
-    }
-    std::string Ini() const { return ReadWholeFile(folder_ + "\\Game.ini"); }
-
-    std::string folder_;
-    Launcher launcher_;
-    HWND repair_ = nullptr;
-};
-// The names in a folder, so a test sees that a repair leaves nothing of its own behind.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using Repair = LauncherTest;
 
 const std::vector<std::string> kOnlyTheGamesFiles = {"Game.ini", "launcher.exe"};
 
 // Which file stands at path, and when it was last written: both stay while nothing rewrites it.
 std::string FileIdentity(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    BY_HANDLE_FILE_INFORMATION info = {};
-    GetFileInformationByHandle(file, &info);
-    CloseHandle(file);
-    return std::to_string(info.nFileIndexHigh) + ":" + std::to_string(info.nFileIndexLow) + "@" +
-           std::to_string(info.ftLastWriteTime.dwHighDateTime) + ":" +
-           std::to_string(info.ftLastWriteTime.dwLowDateTime);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return FileObject(path) + "@" + std::to_string(data.ftLastWriteTime.dwHighDateTime) + ":" +
+           std::to_string(data.ftLastWriteTime.dwLowDateTime);
 }
 
 struct RepairCase {
@@ -169,39 +132,26 @@ TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
     for (Launcher& launcher : launchers) EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
 }
 
-// The box of a repair that could not write: owned by the launcher, the error icon, the
-// settings path, the system's reason and its number. After OK the launcher goes on.
-void ExpectFailureBox(Launcher& launcher, const std::string& settingsPath, DWORD error) {
-    MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
-    EXPECT_EQ(box.caption, kTexts.repairFailedCaption);
-    const std::string head = kTexts.repairFailedIntro + settingsPath + kTexts.paragraphEnd;
-    ASSERT_EQ(box.text.substr(0, head.size()), head) << box.text;
-    // The system's reason and the number, or the number alone where the system has no text.
-    const std::string reason = box.text.substr(head.size());
-    const std::string number = kTexts.codeLabel + std::to_string(error);
-    if (reason != number) {
-        const std::string label = kTexts.reasonLabel;
-        const std::string lineEnd = kTexts.lineEnd;
-        EXPECT_EQ(reason.substr(0, label.size()), label) << box.text;
-        ASSERT_GT(reason.size(), label.size() + lineEnd.size() + number.size()) << box.text;
-        EXPECT_EQ(reason.substr(reason.size() - number.size() - lineEnd.size()), lineEnd + number) << box.text;
-    }
-    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
-    EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
-    // Which icon the box holds cannot be asked from here: each box loads its own copy.
-    EXPECT_NE(box.icon, nullptr);
-    PressOk(box);
-    EXPECT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 3000));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, 3000));
-    EXPECT_TRUE(launcher.process.Running());
-}
-
 // What stands at Game.ini before a case plants its cause.
-enum class Before { File, Nothing, Folder, HugeFile };
+enum class Before { File, Nothing, Folder, HugeFile, DoubledByAnOlderLauncher };
 
 const std::string kBefore = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
 const std::string kRepaired = "; keep\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n";
+// What an older launcher left after two repairs: its six lines above the old ones, twice. The
+// repair takes the copies out, so the file gets shorter.
+const std::string kDoubled = "; keep\r\n[Game]\r\n" + kEngineLines + kEngineLines +
+                             "Scripts=Data\\Old.rxdata\r\nFullscreen=1\r\nTitle=Old\r\nRTP1=Standard\r\nRTP2=\r\n"
+                             "RTP3=\r\n[Audio]\r\nVolume=80\r\n";
+const std::string kDoubledRepaired = "; keep\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n[Audio]\r\nVolume=80\r\n";
+
+// What a repair makes of what stood at Game.ini.
+std::string RepairedFrom(Before before) {
+    switch (before) {
+    case Before::Nothing: return "[Game]\r\n" + kEngineLines;
+    case Before::DoubledByAnOlderLauncher: return kDoubledRepaired;
+    default: return kRepaired;
+    }
+}
 
 // One game folder of a case, and what the case holds open in it.
 struct Scene {
@@ -243,6 +193,7 @@ bool FolderFull(Scene& s) { return Permissions().Set(s.folder, Access::Full); }
 bool Arrange(const Scene& s, Before before) {
     switch (before) {
     case Before::File: WriteWholeFile(s.path, kBefore); return FileExists(s.path);
+    case Before::DoubledByAnOlderLauncher: WriteWholeFile(s.path, kDoubled); return FileExists(s.path);
     case Before::Nothing: return true;
     case Before::Folder: return CreateDirectoryA(s.path.c_str(), nullptr) != FALSE;
     case Before::HugeFile: {
@@ -288,7 +239,8 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
     HWND repair = ChildCaptioned(launcher.window, kRepairCaption);
     PostMessageA(repair, BM_CLICK, 0, 0);
     if (c.error != ERROR_SUCCESS) {
-        ExpectFailureBox(launcher, s.path, c.error);
+        ExpectFailureBox(launcher, kTexts.repairFailedCaption, kTexts.repairFailedIntro, s.path, c.error);
+        EXPECT_TRUE(launcher.process.Running());
     } else {
         SendBounded(launcher.window, WM_NULL, 0, 0);
         Settle(300);  // no box may come
@@ -296,12 +248,12 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
     }
     ASSERT_TRUE(c.undo(s)) << "the cause could not be taken away";
     if (c.error != ERROR_SUCCESS) EXPECT_EQ(StateOf(s.path), before) << "the repair changed Game.ini";
-    else EXPECT_EQ(ReadWholeFile(s.path), kRepaired);
+    else EXPECT_EQ(Hex(ReadWholeFile(s.path)), Hex(RepairedFrom(c.before))) << "compared byte for byte";
     EXPECT_EQ(FolderEntries(s.folder), entries) << "the repair left something behind";
     if (c.repairsOnceUndone) {
         // Once the file may be written again, the repair works and says nothing.
         ASSERT_TRUE(SendBounded(repair, BM_CLICK, 0, 0));
-        EXPECT_EQ(ReadWholeFile(s.path), c.before == Before::Nothing ? "[Game]\r\n" + kEngineLines : kRepaired);
+        EXPECT_EQ(ReadWholeFile(s.path), RepairedFrom(c.before));
         EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
     }
     PostKey(launcher.window, VK_ESCAPE);
@@ -327,15 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
         CannotWrite{"GameIniIsAFolder", Before::Folder, Nothing, Nothing, ERROR_ACCESS_DENIED, false},
         CannotWrite{"LargerThan64Megabytes", Before::HugeFile, Nothing, Nothing, ERROR_FILE_TOO_LARGE, false}),
     CaseName);
-
-bool CanCreateIn(const std::string& folder) {
-    const std::string probe = folder + "\\probe";
-    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
-    DeleteFileA(probe.c_str());
-    return true;
-}
 
 // Run as an account without root rights (tools/test.sh runs them as nobody), where the
 // system's permissions hold: read-only files and folders, unreadable files.
@@ -364,6 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         CannotWrite{"LockedFolderNoFile", Before::Nothing, FolderLocked, FolderFull, ERROR_ACCESS_DENIED, true},
         // The folder refuses the new file beside it, so the file is rewritten in place.
         CannotWrite{"LockedFolderWritableFile", Before::File, FolderLocked, FolderFull, ERROR_SUCCESS, false},
+        // The same where the new text is shorter: the file is cut to it, no old bytes behind its end.
+        CannotWrite{"LockedFolderShorterFile", Before::DoubledByAnOlderLauncher, FolderLocked, FolderFull,
+                    ERROR_SUCCESS, false},
         CannotWrite{"HeldWithoutSharing", Before::File, HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION, true}),
     CaseName);
 

@@ -1,9 +1,8 @@
 // What the repair promises beyond the lines it writes: an existing Game.ini replaced whole in
-// one step, the in-place rewrite cut to the new size, a file in the form Windows' reader
-// reads, and one lock per file that a holder's end or a path's letter case cannot split.
+// one step, a file in the form Windows' reader reads, and one lock per file that a holder's end
+// or a path's letter case cannot split. (The in-place rewrite cut to a shorter text is a row of
+// the unprivileged table in repair_e2e_test.cpp.)
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "driver.h"
 
@@ -15,45 +14,7 @@ namespace {
 
 const std::string kEngineLines = EngineLines();
 
-// What an older launcher left after two repairs: its six lines above the old ones, twice.
-// The repair takes the copies out, so the file gets shorter.
-const std::string kDoubledByAnOlderLauncher =
-    "; settings of the game\r\n[Game]\r\nLibrary=RGSS103J.dll\r\nScripts=Data\\Scripts.rxdata\r\n"
-    "Title=岚翎RPG特别篇\r\nRTP1=\r\nRTP2=\r\nRTP3=\r\nLibrary=RGSS103J.dll\r\nScripts=Data\\Scripts.rxdata\r\n"
-    "Title=岚翎RPG特别篇\r\nRTP1=\r\nRTP2=\r\nRTP3=\r\nScripts=Data\\Old.rxdata\r\nFullscreen=1\r\nTitle=Old\r\n"
-    "RTP1=Standard\r\nRTP2=\r\nRTP3=\r\n[Audio]\r\nVolume=80\r\n";
-const std::string kDoubledRepaired =
-    "; settings of the game\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n[Audio]\r\nVolume=80\r\n";
-
-// The names in a folder, so a test sees that a repair leaves nothing of its own behind.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const std::vector<std::string> kOnlyTheGamesFiles = {"Game.ini", "launcher.exe"};
-
-// Which file object a path names: its volume and index stay while the file is rewritten where
-// it is, and change when another file takes its place.
-std::string FileObject(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    BY_HANDLE_FILE_INFORMATION info = {};
-    const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    if (!known) return "(none)";
-    return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
-           std::to_string(info.nFileIndexLow);
-}
 
 // The name of the lock that serialises the repairs of one settings file, as every launcher
 // version makes it: the full path in upper case, hashed (64-bit FNV-1a), in hex behind a prefix.
@@ -67,26 +28,9 @@ std::string RepairLockName(const std::string& settingsPath) {
     return name;
 }
 
-class RepairSafety : public ::testing::Test {
+class RepairSafety : public LauncherTest {
 protected:
-    void StartIn(const std::string& folder) {
-        folder_ = folder;
-        CopyInto(LauncherExe(), folder_, "launcher.exe");
-        ASSERT_TRUE(launcher_.Start(folder_, folder_));
-        repair_ = ChildCaptioned(launcher_.window, kRepairCaption);
-        ASSERT_NE(repair_, nullptr);
-    }
-    // Clicks repair and waits until the launcher has handled the click.
-    void ClickRepair() {
-        SendBounded(repair_, BM_CLICK, 0, 0);
-        SendBounded(launcher_.window, WM_NULL, 0, 0);
-    }
-    std::string Path() const { return folder_ + "\\Game.ini"; }
     bool NoBox() { return TopWindows(launcher_.process.Id(), "#32770").empty(); }
-
-    std::string folder_;
-    Launcher launcher_;
-    HWND repair_ = nullptr;
 };
 
 // All or nothing: a reader never sees part of the new file, because the new file is a file
@@ -108,22 +52,6 @@ TEST_F(RepairSafety, AnExistingGameIniIsReplacedByANewFileNotRewrittenWhereItIs)
     EXPECT_EQ(ReadWholeFile(link), before) << "the old file object changed";
     EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
     EXPECT_TRUE(NoBox());
-}
-
-// The box of a repair that could not write, reduced to what these checks need: its caption,
-// the path and the number at the end. OK closes it and the launcher goes on.
-void ExpectFailureBoxWithNumber(Launcher& launcher, const std::string& settingsPath, DWORD error) {
-    MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
-    EXPECT_EQ(box.caption, kTexts.repairFailedCaption);
-    EXPECT_NE(box.text.find(settingsPath), std::string::npos) << box.text;
-    const std::string number = kTexts.codeLabel + std::to_string(error);
-    ASSERT_GE(box.text.size(), number.size()) << box.text;
-    EXPECT_EQ(box.text.substr(box.text.size() - number.size()), number) << box.text;
-    PressOk(box);
-    Settle(200);
-    EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
-    EXPECT_TRUE(launcher.process.Running());
 }
 
 // A Game.ini saved as "UTF-8" by an editor: Windows' reader would take its mark for ANSI
@@ -148,7 +76,8 @@ TEST_F(RepairSafety, AGameIniMarkedUtf8BecomesUtf16LeAndOneThatIsNotUtf8IsReport
     const std::string notUtf8 = "\xEF\xBB\xBF[Game]\r\nTitle=\xBE\xC9\r\nLibrary=\r\n";
     WriteWholeFile(Path(), notUtf8);
     PostMessageA(repair_, BM_CLICK, 0, 0);
-    ExpectFailureBoxWithNumber(launcher_, Path(), ERROR_NO_UNICODE_TRANSLATION);
+    ExpectFailureBox(launcher_, kTexts.repairFailedCaption, kTexts.repairFailedIntro, Path(),
+                     ERROR_NO_UNICODE_TRANSLATION);
     EXPECT_EQ(ReadWholeFile(Path()), notUtf8);
     EXPECT_EQ(FolderEntries(folder_), kOnlyTheGamesFiles);
 }
@@ -238,67 +167,6 @@ TEST_F(RepairSafety, LaunchersReachedThroughPathsThatDifferInLetterCaseShareOneL
     CloseHandle(lock);
     PostKey(other.window, VK_ESCAPE);
     EXPECT_EQ(other.process.WaitForExit(5000), 0u);
-}
-
-// Sets the Unix mode of a scratch path (on drive Z:) through the system's shell; Wine does not
-// wait for a Unix program, so the shell leaves a mark beside the path once chmod is done.
-// (A copy of the helper of repair_e2e_test.cpp, for the case below.)
-bool SetUnixMode(const std::string& path, const char* mode) {
-    std::string unixPath = path.substr(2);
-    for (char& c : unixPath) {
-        if (c == '\\') c = '/';
-    }
-    const std::string mark = path + ".mode-set";
-    DeleteFileA(mark.c_str());
-    std::string commandLine = std::string("Z:\\bin\\sh -c \"chmod ") + mode + " '" + unixPath + "' && : > '" +
-                              unixPath + ".mode-set'\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        return false;
-    }
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    for (int i = 0; i < 100 && !FileExists(mark); ++i) Sleep(50);
-    return DeleteFileA(mark.c_str()) != FALSE;
-}
-
-bool CanCreateIn(const std::string& folder) {
-    const std::string probe = folder + "\\probe";
-    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
-    DeleteFileA(probe.c_str());
-    return true;
-}
-
-// Run as an account whose permissions hold (ctest repair_unprivileged): a folder that cannot
-// be written and a Game.ini that can, so the repair rewrites the file where it is. When the new
-// text is shorter, the file is cut to it: no old bytes stay behind its end.
-TEST(UnprivilegedFallback, ARepairInPlaceThatShortensTheFileCutsItToTheNewText) {
-    const std::string folder = ScratchFolder("unprivileged\\shorter-in-place");
-    const std::string path = folder + "\\Game.ini";
-    CopyInto(LauncherExe(), folder, "launcher.exe");
-    WriteWholeFile(path, kDoubledByAnOlderLauncher);
-    ASSERT_LT(kDoubledRepaired.size(), kDoubledByAnOlderLauncher.size());
-    ASSERT_TRUE(SetUnixMode(folder, "555"));
-    const bool locked = !CanCreateIn(folder);
-    if (!locked) {
-        ASSERT_TRUE(SetUnixMode(folder, "755"));
-    }
-    ASSERT_TRUE(locked) << "this test needs an account whose permissions hold, not root";
-
-    Launcher launcher;
-    ASSERT_TRUE(launcher.Start(folder, folder));
-    SendBounded(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
-    SendBounded(launcher.window, WM_NULL, 0, 0);
-    EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
-    ASSERT_TRUE(SetUnixMode(folder, "755"));
-    EXPECT_EQ(ReadWholeFile(path), kDoubledRepaired);
-    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
-    PostKey(launcher.window, VK_ESCAPE);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
 }
 
 }  // namespace

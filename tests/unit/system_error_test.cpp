@@ -7,6 +7,7 @@
 
 #include "actions/system_error.h"
 #include "runtime/text.h"
+#include "system_text.h"
 #include "test_heap.h"
 #include "texts.h"
 
@@ -36,36 +37,21 @@ TEST(FillInserts, FillsEveryInsertAndResolvesTheEscapes) {
     EXPECT_EQ(FillInserts(nullptr, "P"), nullptr);
 }
 
-// The system's own text for a number with the path as its insert, filled by FormatMessage
-// itself: a route apart from the launcher's filler, and the system's wording whatever it is.
-std::string SystemText(DWORD error, const char* path) {
-    char* text = nullptr;
-    const DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(path)};
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr, error, 0,
-        reinterpret_cast<char*>(&text), 0, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(inserts)));
-    std::string filled = length > 0 ? std::string(text, length) : std::string();
-    LocalFree(text);
-    while (!filled.empty() && (filled.back() == '\r' || filled.back() == '\n' || filled.back() == ' '))
-        filled.pop_back();
-    return filled;
-}
-
 TEST(DescribeSystemError, GivesTheFilledReasonAndTheNumber) {
     // Under the launcher's code page the system speaks Chinese.
     ASSERT_EQ(GetACP(), 936u);
     const char* path = "R:\\100%1 淺\\Game.exe";  // a '%' and a trail byte 0x5C stay as they are
-    const std::string badFormat = SystemText(ERROR_BAD_EXE_FORMAT, path);
+    const std::string badFormat = testbed::SystemText(ERROR_BAD_EXE_FORMAT, path);
     ASSERT_NE(badFormat.find(path), std::string::npos) << "the system's text has an insert for the path";
     const std::string reason = kTexts.reasonLabel;
     EXPECT_EQ(TakeText(DescribeSystemError(ERROR_BAD_EXE_FORMAT, path)),
               reason + badFormat + kTexts.lineEnd + kTexts.codeLabel + "193");
-    const std::string notFound = SystemText(ERROR_FILE_NOT_FOUND, path);
+    const std::string notFound = testbed::SystemText(ERROR_FILE_NOT_FOUND, path);
     ASSERT_FALSE(notFound.empty());
     EXPECT_EQ(TakeText(DescribeSystemError(ERROR_FILE_NOT_FOUND, path)),
               reason + notFound + kTexts.lineEnd + kTexts.codeLabel + "2");
     // A number the system has no text for: the number alone.
-    ASSERT_EQ(SystemText(0x2FFFFFFFu, path), "");
+    ASSERT_EQ(testbed::SystemText(0x2FFFFFFFu, path), "");
     EXPECT_EQ(TakeText(DescribeSystemError(0x2FFFFFFFu, path)), kTexts.codeLabel + std::string("805306367"));
 }
 
