@@ -117,15 +117,6 @@ std::vector<std::wstring> RunningGames() {
     return games;
 }
 
-bool WaitForFileW(const std::wstring& path, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        Sleep(20);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
-}
-
 // A launcher (or a program standing in for it) started by its wide path.
 class WideProcess {
 public:
@@ -303,7 +294,9 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
         CloseBox(box);
     }
     EXPECT_EQ(exitCode, 0u) << loadOutcome;
-    if (exitCode == 0 && WaitForFileW(Shown(record_), 5000)) {
+    const std::wstring record = Shown(record_);
+    if (exitCode == 0 &&
+        WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000)) {
         // The game was started by the path the launcher named, its current directory too: both
         // name this folder, by its long name or its short one.
         const std::vector<std::string> lines = Lines(ReadWholeFile(record_));
