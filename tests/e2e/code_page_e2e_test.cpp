@@ -357,27 +357,30 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
     HWND about = launcher.Button(kAboutCaption);
     ASSERT_TRUE(repair && load && about);
 
+    // Each action shows its box, which names the file it would have acted on, and acts on nothing.
+    const struct {
+        HWND button;
+        const char* caption;
+        const char* intro;
+        const char* file;
+    } actions[] = {{repair, kTexts.repairFailedCaption, kTexts.repairFailedIntro, "\\Game.ini"},
+                   {load, kTexts.startFailedCaption, kTexts.startFailedIntro, "\\Game.exe"}};
     WideBox box;
-    PostMessageA(repair, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "the repair showed no box";
-    EXPECT_EQ(box.caption, Shown(kTexts.repairFailedCaption));
-    EXPECT_EQ(Utf8(box.text), Utf8(ExpectedFailure(kTexts.repairFailedIntro, shownFolder + "\\Game.ini")));
-    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
-    CloseBox(box);
-    EXPECT_EQ(ReadFileW(folder_ + L"\\Game.ini"), kStaleSettings);
-    EXPECT_EQ(FilesIn(folder_), files);
-
-    PostMessageA(load, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "load game showed no box";
-    EXPECT_EQ(box.caption, Shown(kTexts.startFailedCaption));
-    EXPECT_EQ(Utf8(box.text), Utf8(ExpectedFailure(kTexts.startFailedIntro, shownFolder + "\\Game.exe")));
-    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
-    CloseBox(box);
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.file);
+        PostMessageA(action.button, BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "no box";
+        EXPECT_EQ(box.caption, Shown(action.caption));
+        EXPECT_EQ(Utf8(box.text), Utf8(ExpectedFailure(action.intro, shownFolder + action.file)));
+        EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
+        CloseBox(box);
+        EXPECT_EQ(ReadFileW(folder_ + L"\\Game.ini"), kStaleSettings);
+        EXPECT_EQ(FilesIn(folder_), files);
+    }
     Settle(300);
     EXPECT_EQ(launcher.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the launcher should stay open";
     EXPECT_TRUE(RunningGames().empty()) << "a game was started";
     EXPECT_FALSE(FileExists(record_));
-    EXPECT_EQ(FilesIn(folder_), files);
     ExpectNeighbourUntouched();
 
     // Otherwise the launcher is as ever: its about box, and Esc closes it.
