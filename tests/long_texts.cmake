@@ -1,5 +1,6 @@
 # Builds the launcher a second time with every text a player sees made long
-# (tests/long-texts.inc) and runs its unit, window and end-to-end tests against that build:
+# (tests/long-texts.inc) and runs its unit, window and end-to-end tests against that build (the
+# repair's unprivileged cases too, whose boxes carry the texts):
 # no buffer, layout or expectation may depend on a text's length. The unit tests leave out
 # the hex pins of the launcher's own texts; the end-to-end tests run in the 32-bit prefix
 # only, with the size budget left out (it is the budget of the launcher's own texts).
@@ -18,7 +19,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "building with the long texts failed:\n${output}")
 endif()
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${dir} --output-on-failure
-                        -R "^(unit|window|window_without_picture|e2e)$"
+                        -R "^(unit|window|window_without_picture|e2e|repair_unprivileged)$"
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "tests failed with the long texts")
