@@ -115,41 +115,86 @@ bool NamesExactly(const char* narrowPath, const wchar_t* widePath, unsigned int 
     return same;
 }
 
-char* TrueModulePath(const char* narrowPath, const wchar_t* widePath, const wchar_t* shortPath,
-                     unsigned int codePage) {
-    if (widePath == nullptr) return nullptr;  // a path that cannot be checked is not trusted
-    if (NamesExactly(narrowPath, widePath, codePage)) return CopyText(narrowPath);
-    char* shortNarrow = NarrowPath(shortPath, codePage);
-    if (NamesExactly(shortNarrow, shortPath, codePage)) return shortNarrow;
-    FreeBlock(shortNarrow);
-    return nullptr;
+namespace {
+
+// The folder of a wide module path: everything before its last backslash, as a new block;
+// null when it holds none.
+wchar_t* WideRunDirectoryOf(const wchar_t* widePath) {
+    if (widePath == nullptr) return nullptr;
+    int separator = -1;
+    for (int i = 0; widePath[i] != L'\0'; ++i) {
+        if (widePath[i] == L'\\') separator = i;
+    }
+    if (separator <= 0) return nullptr;
+    wchar_t* directory =
+        static_cast<wchar_t*>(AllocateBlock((static_cast<unsigned int>(separator) + 1) * sizeof(wchar_t)));
+    CopyMemory(directory, widePath, separator * sizeof(wchar_t));
+    directory[separator] = L'\0';
+    return directory;
+}
+
+bool IsWideBareDrive(const wchar_t* directory) {
+    const wchar_t letter = static_cast<wchar_t>(directory[0] | 0x20);
+    return letter >= L'a' && letter <= L'z' && directory[1] == L':' && directory[2] == L'\0';
+}
+
+}  // namespace
+
+char* TrueRunDirectory(const char* narrowPath, const wchar_t* widePath, ShortPathReader shortPathOf,
+                       unsigned int codePage) {
+    wchar_t* wideDirectory = WideRunDirectoryOf(widePath);
+    if (wideDirectory == nullptr) return nullptr;  // a folder that cannot be checked is not trusted
+    // The folders are compared, not the paths: the launcher's own file name may hold any
+    // character, and a look-alike backslash in it must not move the 8-bit cut into another folder.
+    char* directory = narrowPath != nullptr ? RunDirectoryOf(narrowPath, codePage) : nullptr;
+    if (!NamesExactly(directory, wideDirectory, codePage)) {
+        FreeBlock(directory);
+        // A bare drive is its own 8-bit name; asked for its short name, the system would
+        // answer for that drive's current directory.
+        wchar_t* shortDirectory = nullptr;
+        if (IsWideBareDrive(wideDirectory)) {
+            shortDirectory = static_cast<wchar_t*>(AllocateBlock(3 * sizeof(wchar_t)));
+            CopyMemory(shortDirectory, wideDirectory, 3 * sizeof(wchar_t));
+        } else {
+            shortDirectory = shortPathOf(wideDirectory);
+        }
+        directory = NarrowPath(shortDirectory, codePage);
+        if (!NamesExactly(directory, shortDirectory, codePage)) {
+            FreeBlock(directory);
+            directory = nullptr;
+        }
+        FreeBlock(shortDirectory);
+    }
+    FreeBlock(wideDirectory);
+    return directory;
 }
 
 // The 8-bit module path can hold a '?' or a look-alike letter in place of a character the
-// system's code page lacks, and then names another folder or none, so it is checked against
-// the wide path, and the folder's short name is taken where the long one cannot be given.
-// GetModuleFileNameW and GetShortPathNameW are the launcher's only wide-form calls, made only
-// to name the run directory truly; every text and every other platform call stays 8-bit.
+// system's code page lacks, and then names another folder or none, so its folder is checked
+// against the wide path's, and the folder's short name is taken where the long one cannot be
+// given. GetModuleFileNameW and GetShortPathNameW are the launcher's only wide-form calls, made
+// only to name the run directory truly; every text and every other platform call stays 8-bit.
 void FixRunDirectory() {
     char* modulePath = ReadModulePath();
     DWORD wideError;
     wchar_t* widePath = ReadGrowing(GetModuleFileNameW, wideError);
     const unsigned int codePage = GetACP();
-    wchar_t* shortPath = NamesExactly(modulePath, widePath, codePage) ? nullptr : ReadShortPath(widePath);
-    char* truePath = TrueModulePath(modulePath, widePath, shortPath, codePage);
     FreeBlock(runDirectory);
+    runDirectory = TrueRunDirectory(modulePath, widePath, ReadShortPath, codePage);
     runDirectoryError = ERROR_SUCCESS;
-    if (truePath != nullptr || (modulePath == nullptr && widePath == nullptr)) {
-        runDirectory = truePath ? RunDirectoryOf(truePath, codePage) : nullptr;
-    } else {
+    if (runDirectory == nullptr && (modulePath != nullptr || widePath != nullptr)) {
         // Named for the player without look-alikes, so the box never names another real folder.
-        char* shown = widePath ? NarrowPath(widePath, codePage) : CopyText(modulePath);
-        runDirectory = shown ? RunDirectoryOf(shown, codePage) : nullptr;
-        FreeBlock(shown);
-        runDirectoryError = widePath || wideError == ERROR_SUCCESS ? ERROR_NO_UNICODE_TRANSLATION : wideError;
+        if (widePath != nullptr) {
+            wchar_t* wideDirectory = WideRunDirectoryOf(widePath);
+            runDirectory = NarrowPath(wideDirectory, codePage);
+            FreeBlock(wideDirectory);
+        } else if (modulePath != nullptr) {
+            runDirectory = RunDirectoryOf(modulePath, codePage);
+        }
+        // The read's own reason where the wide path could not be read at all.
+        runDirectoryError =
+            widePath == nullptr && wideError != ERROR_SUCCESS ? wideError : ERROR_NO_UNICODE_TRANSLATION;
     }
-    FreeBlock(truePath);
-    FreeBlock(shortPath);
     FreeBlock(widePath);
     FreeBlock(modulePath);
 }

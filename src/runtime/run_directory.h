@@ -30,12 +30,17 @@ char* NarrowPath(const wchar_t* path, unsigned int codePage);
 // codePage, as the system converts it in every 8-bit call, it gives the wide path again.
 bool NamesExactly(const char* narrowPath, const wchar_t* widePath, unsigned int codePage);
 
-// An 8-bit path in codePage that names truly the launcher's own file, as a new text value:
-// the path the system gave (narrowPath) when it names exactly the wide path, else the short
-// (8.3) form of it (shortPath) when that can be given in codePage; null when neither can,
-// or when there is no wide path to check against.
-char* TrueModulePath(const char* narrowPath, const wchar_t* widePath, const wchar_t* shortPath,
-                     unsigned int codePage);
+// The short (8.3) form of a folder's wide path as a new block; null when the system gives none.
+using ShortPathReader = wchar_t* (*)(const wchar_t* path);
+
+// The run directory in codePage that names the launcher's own folder truly, as a new text
+// value, from its module path as the system gives it in 8 bits (narrowPath) and in wide form
+// (widePath): the 8-bit run directory when it names exactly the wide path's folder, else that
+// folder's short (8.3) form from shortPathOf when it can be given in codePage; null when
+// neither can, or when there is no wide folder to check against. Only the folder is decided
+// on: the launcher's own file name may hold characters the code page lacks.
+char* TrueRunDirectory(const char* narrowPath, const wchar_t* widePath, ShortPathReader shortPathOf,
+                       unsigned int codePage);
 
 // Fixes the run directory from the launcher's own path; start-up calls it once, and a
 // second call replaces the first one's value. Null when the path cannot be read.
