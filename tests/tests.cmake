@@ -58,6 +58,7 @@ target_link_options(refusing_host PRIVATE -static)
 # The launcher on a volume without short (8.3) names, which Wine cannot be made to be.
 add_executable(no_short_names_host WIN32 tests/hosts/no_short_names_host.cpp $<TARGET_OBJECTS:launcher_resources>)
 target_link_libraries(no_short_names_host PRIVATE launcher_core)
+target_include_directories(no_short_names_host PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_options(no_short_names_host PRIVATE -static)
 
 # Keeps each prefix's desktop open for the whole run (tools/test.sh starts it before ctest).
