@@ -182,8 +182,10 @@ void FixRunDirectory() {
     FreeBlock(runDirectory);
     runDirectory = TrueRunDirectory(modulePath, widePath, ReadShortPath, codePage);
     runDirectoryError = ERROR_SUCCESS;
-    if (runDirectory == nullptr && (modulePath != nullptr || widePath != nullptr)) {
-        // Named for the player without look-alikes, so the box never names another real folder.
+    if (runDirectory == nullptr) {
+        // Nothing may be started or written in a folder that cannot be named truly, nor at
+        // the root of the current drive that a missing folder would lead to. Named for the
+        // player without look-alikes, so the box never names another real folder.
         if (widePath != nullptr) {
             wchar_t* wideDirectory = WideRunDirectoryOf(widePath);
             runDirectory = NarrowPath(wideDirectory, codePage);

@@ -43,7 +43,8 @@ char* TrueRunDirectory(const char* narrowPath, const wchar_t* widePath, ShortPat
                        unsigned int codePage);
 
 // Fixes the run directory from the launcher's own path; start-up calls it once, and a
-// second call replaces the first one's value. Null when the path cannot be read.
+// second call replaces the first one's value. When the folder cannot be named truly, or the
+// path cannot be read, RunDirectoryError says why.
 void FixRunDirectory();
 
 // The run directory fixed at start-up, kept by the runtime; null when it is empty. When its
@@ -54,7 +55,8 @@ const char* RunDirectory();
 
 // ERROR_SUCCESS when the run directory names the launcher's own folder truly; else why it
 // cannot (ERROR_NO_UNICODE_TRANSLATION: the folder's name cannot be given in the system's
-// code page), and nothing may be started or written there.
+// code page; or the error of reading the launcher's own path), and nothing may be started or
+// written there.
 unsigned long RunDirectoryError();
 
 // A new copy of the run directory fixed at start-up; null when it is empty.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "replace_import.h"
 #include "runtime/run_directory.h"
 #include "runtime/text.h"
 #include "test_heap.h"
@@ -167,6 +168,38 @@ TEST(FixRunDirectory, TrustsThePathOfAProgramInAnAsciiFolder) {
     FixRunDirectory();
     EXPECT_EQ(RunDirectoryError(), static_cast<unsigned long>(ERROR_SUCCESS));
     EXPECT_STREQ(RunDirectory(), module);
+}
+
+// The system's reads of the program's own path, failing as they may (a path longer than any
+// buffer, no memory left).
+DWORD WINAPI FailingModuleFileNameA(HMODULE, LPSTR, DWORD) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+}
+
+DWORD WINAPI FailingModuleFileNameW(HMODULE, LPWSTR, DWORD) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+}
+
+// Without a folder to name, an action would start or write at the root of the current drive.
+TEST(FixRunDirectory, APathThatCannotBeReadLeavesNothingToActOn) {
+    for (const bool narrowFails : {true, false}) {
+        const void* narrowRead =
+            narrowFails ? ReplaceImport("GetModuleFileNameA", reinterpret_cast<const void*>(FailingModuleFileNameA))
+                        : nullptr;
+        const void* wideRead =
+            ReplaceImport("GetModuleFileNameW", reinterpret_cast<const void*>(FailingModuleFileNameW));
+        FixRunDirectory();
+        if (narrowRead != nullptr) ReplaceImport("GetModuleFileNameA", narrowRead);
+        if (wideRead != nullptr) ReplaceImport("GetModuleFileNameW", wideRead);
+        ASSERT_NE(wideRead, nullptr) << "the wide read cannot be replaced";
+        ASSERT_EQ(narrowRead != nullptr, narrowFails) << "the 8-bit read cannot be replaced";
+        EXPECT_EQ(RunDirectoryError(), static_cast<unsigned long>(ERROR_NOT_ENOUGH_MEMORY))
+            << (narrowFails ? "both reads fail" : "the wide read fails");
+    }
+    FixRunDirectory();
+    EXPECT_EQ(RunDirectoryError(), static_cast<unsigned long>(ERROR_SUCCESS));
 }
 
 }  // namespace
