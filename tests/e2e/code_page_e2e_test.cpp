@@ -402,4 +402,57 @@ INSTANTIATE_TEST_SUITE_P(CodePage, NoShortNames,
                                            Untrue{"Accented", L"caf\u00e9", "caf?", true}),
                          [](const ::testing::TestParamInfo<Untrue>& info) { return std::string(info.param.name); });
 
+// A launcher renamed with a name the code page may lack, in a folder of plain letters, on a
+// volume without short names: its folder is named truly, so both buttons act on it as ever.
+struct Renamed {
+    const char* name;
+    const wchar_t* file;
+};
+
+void PrintTo(const Renamed& c, std::ostream* out) { *out << c.name; }
+
+class RenamedLauncher : public GameFolders, public ::testing::WithParamInterface<Renamed> {};
+
+TEST_P(RenamedLauncher, BothButtonsActOnItsFolderWithoutShortNames) {
+    const Renamed& c = GetParam();
+    MakeFolders(std::string("renamed\\") + c.name, L"game", ProgramFromEnvironment("NO_SHORT_NAMES_HOST_EXE"));
+    const std::wstring launcherPath = folder_ + L"\\" + c.file;
+    ASSERT_TRUE(MoveFileW((folder_ + L"\\launcher.exe").c_str(), launcherPath.c_str())) << Utf8(launcherPath);
+
+    WideProcess launcher;
+    ASSERT_TRUE(launcher.Start(launcherPath, area_)) << "the host exits with 2 when it cannot stand in";
+    HWND repair = launcher.Button(kRepairCaption);
+    HWND load = launcher.Button(kLoadCaption);
+    ASSERT_TRUE(repair && load);
+
+    WideBox box;
+    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), 3000, box)) {
+        ADD_FAILURE() << "repair box: " << Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
+        CloseBox(box);
+    }
+    SendBounded(launcher.window, WM_NULL, 0, 0);
+    EXPECT_EQ(ReadFileW(folder_ + L"\\Game.ini"), kRepairedSettings);
+
+    PostMessageA(load, BM_CLICK, 0, 0);
+    const DWORD exitCode = launcher.WaitForExit(5000);
+    if (exitCode == STILL_ACTIVE && WaitForWideBox(launcher.Id(), 3000, box)) {
+        ADD_FAILURE() << "load game box: " << Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
+        CloseBox(box);
+    }
+    EXPECT_EQ(exitCode, 0u);
+    const std::wstring record = Shown(record_);
+    EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000))
+        << "no game recorded its start";
+    EXPECT_EQ(RunningGames(), std::vector<std::wstring>{LongPath(folder_ + L"\\Game.exe")});
+    EXPECT_EQ(FilesIn(folder_), (std::set<std::wstring>{L"Game.exe", L"Game.ini", c.file}));
+    ExpectNeighbourUntouched();
+}
+
+// 岚翎🎮.exe, which no code page here spells; and a fullwidth 'a' and backslash, which code page
+// 1252 gives as "a\": the 8-bit cut must not move into a folder "a".
+INSTANTIATE_TEST_SUITE_P(CodePage, RenamedLauncher,
+                         ::testing::Values(Renamed{"Emoji", L"\u5c9a\u7fce\U0001F3AE.exe"},
+                                           Renamed{"LookAlikeBackslash", L"\uff41\uff3cb.exe"}),
+                         [](const ::testing::TestParamInfo<Renamed>& info) { return std::string(info.param.name); });
+
 }  // namespace
