@@ -44,6 +44,14 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
+// The wide path in this code page, as the test bed's 8-bit helpers take it (the scratch root is ASCII).
+std::string Narrow(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    if (size > 1) WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
 void RemoveTreeW(const std::wstring& path) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
@@ -97,7 +105,8 @@ void WriteFileW(const std::wstring& path, const std::string& bytes) {
     ASSERT_EQ(written, bytes.size());
 }
 
-// The image paths of the running stand-in games, by their long names.
+// The stand-in games running from the test's scratch area, by the long names of their program
+// files. A Game.exe from anywhere else (a player's own game) is none of the test's concern.
 std::vector<std::wstring> RunningGames() {
     std::vector<std::wstring> games;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -110,7 +119,9 @@ std::vector<std::wstring> RunningGames() {
         if (process == nullptr) continue;
         wchar_t image[2048] = {};
         DWORD length = 2048;
-        if (QueryFullProcessImageNameW(process, 0, image, &length)) games.push_back(LongPath(image));
+        // Judged by the long name: the launcher may have started the game by its short one.
+        const std::wstring game = QueryFullProcessImageNameW(process, 0, image, &length) ? LongPath(image) : L"";
+        if (!game.empty() && InScratchArea(Narrow(game))) games.push_back(game);
         CloseHandle(process);
     }
     CloseHandle(snapshot);
