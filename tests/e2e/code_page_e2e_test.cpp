@@ -305,9 +305,7 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
         CloseBox(box);
     }
     EXPECT_EQ(exitCode, 0u) << loadOutcome;
-    const std::wstring record = Shown(record_);
-    if (exitCode == 0 &&
-        WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000)) {
+    if (exitCode == 0 && WaitForFile(record_, 5000)) {
         // The game was started by the path the launcher named, its current directory too: both
         // name this folder, by its long name or its short one.
         const std::vector<std::string> lines = Lines(ReadWholeFile(record_));
@@ -403,7 +401,9 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
     EXPECT_EQ(Shown(kTexts.aboutBoxCaption).rfind(box.caption, 0), 0u) << Utf8(box.caption);
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "the about box is the task-modal one, owned by no window";
     CloseBox(box);
-    Settle(300);
+    // Esc only once the box's modal loop has ended, or that loop could take it.
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.box) && IsWindowEnabled(launcher.window); }, 3000))
+        << "the about box stays, or the launcher is still disabled";
     PostKey(launcher.window, VK_ESCAPE);
     EXPECT_EQ(launcher.WaitForExit(5000), 0u);
 }
