@@ -44,6 +44,14 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
+// The wide path in this code page, as the test bed's 8-bit helpers take it (the scratch root is ASCII).
+std::string Narrow(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    if (size > 1) WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
 void RemoveTreeW(const std::wstring& path) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
@@ -97,7 +105,8 @@ void WriteFileW(const std::wstring& path, const std::string& bytes) {
     ASSERT_EQ(written, bytes.size());
 }
 
-// The image paths of the running stand-in games, by their long names.
+// The stand-in games running from the test's scratch area, by the long names of their program
+// files. A Game.exe from anywhere else (a player's own game) is none of the test's concern.
 std::vector<std::wstring> RunningGames() {
     std::vector<std::wstring> games;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -110,7 +119,9 @@ std::vector<std::wstring> RunningGames() {
         if (process == nullptr) continue;
         wchar_t image[2048] = {};
         DWORD length = 2048;
-        if (QueryFullProcessImageNameW(process, 0, image, &length)) games.push_back(LongPath(image));
+        // Judged by the long name: the launcher may have started the game by its short one.
+        const std::wstring game = QueryFullProcessImageNameW(process, 0, image, &length) ? LongPath(image) : L"";
+        if (!game.empty() && InScratchArea(Narrow(game))) games.push_back(game);
         CloseHandle(process);
     }
     CloseHandle(snapshot);
@@ -294,9 +305,7 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
         CloseBox(box);
     }
     EXPECT_EQ(exitCode, 0u) << loadOutcome;
-    const std::wstring record = Shown(record_);
-    if (exitCode == 0 &&
-        WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000)) {
+    if (exitCode == 0 && WaitForFile(record_, 5000)) {
         // The game was started by the path the launcher named, its current directory too: both
         // name this folder, by its long name or its short one.
         const std::vector<std::string> lines = Lines(ReadWholeFile(record_));
@@ -392,7 +401,9 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
     EXPECT_EQ(Shown(kTexts.aboutBoxCaption).rfind(box.caption, 0), 0u) << Utf8(box.caption);
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "the about box is the task-modal one, owned by no window";
     CloseBox(box);
-    Settle(300);
+    // Esc only once the box's modal loop has ended, or that loop could take it.
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.box) && IsWindowEnabled(launcher.window); }, 3000))
+        << "the about box stays, or the launcher is still disabled";
     PostKey(launcher.window, VK_ESCAPE);
     EXPECT_EQ(launcher.WaitForExit(5000), 0u);
 }

@@ -15,7 +15,15 @@ struct LoadCase {
     bool neverIdle;             // a game that never becomes idle while the launcher could wait
 };
 
-class LoadGame : public ::testing::TestWithParam<LoadCase> {};
+// The stand-in games go with their test, whether it passed or stopped at a failed assertion.
+class LoadGame : public ::testing::TestWithParam<LoadCase> {
+protected:
+    void TearDown() override {
+        SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
+        SetEnvironmentVariableA("GAME_STUB_BUSY", nullptr);
+        CloseStandInGames();
+    }
+};
 
 TEST_P(LoadGame, StartsOnlyTheGameOfTheRunDirectoryThenEnds) {
     const LoadCase& c = GetParam();
@@ -54,7 +62,6 @@ TEST_P(LoadGame, StartsOnlyTheGameOfTheRunDirectoryThenEnds) {
     EXPECT_EQ(lines[0], "\"" + player + "\"");  // its own path, quoted, as its command line
     EXPECT_EQ(lines[1], folder);               // the run directory as its current directory
     EXPECT_EQ(lines[2], player);               // and it is the game, no decoy
-    CloseStandInGames();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +91,10 @@ bool IsWow64() {
 
 void PrintTo(const BadPlayer& c, std::ostream* out) { *out << c.name; }
 
-class LoadGameFailure : public ::testing::TestWithParam<BadPlayer> {};
+class LoadGameFailure : public ::testing::TestWithParam<BadPlayer> {
+protected:
+    void TearDown() override { CloseStandInGames(); }
+};
 
 TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
     const BadPlayer& c = GetParam();
@@ -103,7 +113,6 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
     if (c.player == Player::Program64 && IsWow64()) {
         // A 64-bit system (64-bit Windows, a 64-bit Wine prefix) starts a 64-bit game like any other.
         EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
-        CloseStandInGames();
         return;
     }
 
@@ -125,8 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPlayer{"Program64", Player::Program64, ERROR_BAD_EXE_FORMAT, ERROR_BAD_EXE_FORMAT}),
     [](const ::testing::TestParamInfo<BadPlayer>& info) { return std::string(info.param.name); });
 
-TEST(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
-    TestDrive drive('R', "drive-root");
+// The drive outlives the tear-down, so the stand-in on it is still known as the test's own there.
+class DriveRoot : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
+        CloseStandInGames();
+    }
+    TestDrive drive{'R', "drive-root"};
+};
+
+TEST_F(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
     ASSERT_TRUE(drive.Ready()) << "no drive R: for the test";
     const std::string root = drive.Root();  // "R:"
     CopyInto(LauncherExe(), drive.Folder(), "launcher.exe");
@@ -154,7 +172,6 @@ TEST(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
     EXPECT_EQ(lines[0], "\"" + root + "\\Game.exe\"");
     EXPECT_EQ(lines[1], root + "\\") << "the game must start in its own folder, where its relative paths lead";
     EXPECT_EQ(lines[2], root + "\\Game.exe");
-    CloseStandInGames();
 }
 
 }  // namespace

@@ -26,9 +26,18 @@ bool GameWaitsForInput(const std::string& player) {
     return false;
 }
 
+// The stand-in game goes with its test, whether the test passed or stopped at a failed assertion.
+class LoadGameIdle : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetEnvironmentVariableA("GAME_STUB_BUSY", nullptr);
+        CloseStandInGames();
+    }
+};
+
 // A game busy for a while before it takes input (well inside the launcher's longest wait):
 // when the launcher has ended, the game is already in its message loop.
-TEST(LoadGameIdle, TheLauncherEndsOnlyOnceAGameThatWasBusyWaitsForInput) {
+TEST_F(LoadGameIdle, TheLauncherEndsOnlyOnceAGameThatWasBusyWaitsForInput) {
     const std::string folder = ScratchFolder("load-idle\\Demo");
     CopyInto(LauncherExe(), folder, "launcher.exe");
     CopyInto(GameStubExe(), folder, "Game.exe");
@@ -41,7 +50,6 @@ TEST(LoadGameIdle, TheLauncherEndsOnlyOnceAGameThatWasBusyWaitsForInput) {
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);
     ASSERT_EQ(launcher.process.WaitForExit(5000), 0u);
     EXPECT_TRUE(GameWaitsForInput(folder + "\\Game.exe")) << "the launcher ended before the game took input";
-    CloseStandInGames();
 }
 
 }  // namespace

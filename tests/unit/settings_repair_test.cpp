@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "actions/settings_repair.h"
+#include "platform.h"
 #include "runtime/text.h"
 #include "test_heap.h"
 #include "texts.h"
@@ -260,7 +261,9 @@ TEST(RepairSettingsText, EveryShapeEndsWithTheEngineLinesOnceAndTheRestKept) {
     }
 }
 
-// The model of Windows' reader tells the forms apart as the platform does, where Wine's reader does not.
+// The model of Windows' reader tells the forms apart as the platform does. On Windows the real
+// reader must agree with the model on every form; Wine's reader honours the UTF-8 mark, which is
+// why the repair is judged by the model and not by the reader of the test bed alone.
 TEST(RepairSettingsText, TheModelOfWindowsReaderTakesOnlyFfFeForUnicode) {
     const std::string file = "[Game]\r\nTitle=岚翎\r\n";
     EXPECT_EQ(WindowsReads(Encoded(file, Encoding::Ansi), "title"), "岚翎");
@@ -268,7 +271,17 @@ TEST(RepairSettingsText, TheModelOfWindowsReaderTakesOnlyFfFeForUnicode) {
     EXPECT_EQ(WindowsReads(Encoded(file, Encoding::Utf8), "Title"), "(missing)");
     EXPECT_EQ(WindowsReads(Encoded("\r\n" + file, Encoding::Utf8), "Title"), "\xE5\xB2\x9A\xE7\xBF\x8E");
     EXPECT_EQ(WindowsReads(Encoded(file, Encoding::Utf16Be), "Title"), "(missing)");
-    EXPECT_EQ(GameReads("model-utf8", Encoded(file, Encoding::Utf8), "Title"), "岚翎") << "Wine honours the mark";
+    if (testbed::RunningUnderWine()) {
+        EXPECT_EQ(GameReads("model-utf8", Encoded(file, Encoding::Utf8), "Title"), "岚翎") << "Wine honours the mark";
+        return;
+    }
+    const std::string forms[] = {Encoded(file, Encoding::Ansi), Encoded(file, Encoding::Utf16),
+                                 Encoded(file, Encoding::Utf8), Encoded("\r\n" + file, Encoding::Utf8),
+                                 Encoded(file, Encoding::Utf16Be)};
+    for (const std::string& form : forms) {
+        SCOPED_TRACE(&form - forms);
+        EXPECT_EQ(GameReads("model-windows", form, "Title"), WindowsReads(form, "Title"));
+    }
 }
 
 // Every character kept: what has no character to convert is not converted by guesswork.
