@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 using namespace e2e;
 
@@ -16,12 +15,7 @@ namespace {
 
 // 8-bit text as this code page reads it: a path as the system opens it, and the launcher's
 // code page 936 texts as the system shows them, here as in the launcher.
-std::wstring Shown(const std::string& bytes) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
-    return wide;
-}
+std::wstring Shown(const std::string& bytes) { return WidePath(bytes); }
 
 std::wstring WideTextOf(HWND window) {
     wchar_t text[2048] = {};
@@ -44,67 +38,6 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
-// The wide path in this code page, as the test bed's 8-bit helpers take it (the scratch root is ASCII).
-std::string Narrow(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
-    if (size > 1) WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
-
-void RemoveTreeW(const std::wstring& path) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring full = path + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTreeW(full);
-            } else {
-                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(full.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(path.c_str());
-}
-
-std::set<std::wstring> FilesIn(const std::wstring& folder) {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.insert(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
-std::string ReadFileW(const std::wstring& path) {
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
-}
-
-void WriteFileW(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << Utf8(path);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(written, bytes.size());
-}
-
 // The stand-in games running from the test's scratch area, by the long names of their program
 // files. A Game.exe from anywhere else (a player's own game) is none of the test's concern.
 std::vector<std::wstring> RunningGames() {
@@ -121,7 +54,7 @@ std::vector<std::wstring> RunningGames() {
         DWORD length = 2048;
         // Judged by the long name: the launcher may have started the game by its short one.
         const std::wstring game = QueryFullProcessImageNameW(process, 0, image, &length) ? LongPath(image) : L"";
-        if (!game.empty() && InScratchArea(Narrow(game))) games.push_back(game);
+        if (!game.empty() && InScratchArea(NarrowPath(game))) games.push_back(game);
         CloseHandle(process);
     }
     CloseHandle(snapshot);
@@ -230,9 +163,7 @@ class GameFolders : public ::testing::Test {
 protected:
     void MakeFolders(const std::string& area, const wchar_t* name, const std::string& launcher) {
         areaA_ = ScratchFolder(area);
-        area_ = Shown(areaA_);  // the scratch root is ASCII
-        RemoveTreeW(area_);
-        ASSERT_TRUE(CreateDirectoryW(area_.c_str(), nullptr));
+        area_ = Shown(areaA_);  // the scratch root is ASCII; ScratchFolder made it anew and empty
         folder_ = area_ + L"\\" + name;
         neighbour_ = area_ + L"\\cafe";
         for (const std::wstring& folder : {folder_, neighbour_}) {
@@ -240,20 +171,20 @@ protected:
             ASSERT_TRUE(CopyFileW(Shown(launcher).c_str(), (folder + L"\\launcher.exe").c_str(), FALSE));
             ASSERT_TRUE(CopyFileW(Shown(GameStubExe()).c_str(), (folder + L"\\Game.exe").c_str(), FALSE));
         }
-        WriteFileW(folder_ + L"\\Game.ini", kStaleSettings);
-        WriteFileW(neighbour_ + L"\\Game.ini", kNeighbourSettings);
+        ASSERT_TRUE(WriteWholeFile(folder_ + L"\\Game.ini", kStaleSettings));
+        ASSERT_TRUE(WriteWholeFile(neighbour_ + L"\\Game.ini", kNeighbourSettings));
         record_ = areaA_ + "\\record.txt";
         SetEnvironmentVariableA("GAME_STUB_RECORD", record_.c_str());
     }
     void TearDown() override {
         SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
         CloseStandInGames();
-        if (!area_.empty()) RemoveTreeW(area_);
+        if (!area_.empty()) RemoveTree(area_);
     }
     // Nothing of the neighbour changed, and no game of it ever ran.
     void ExpectNeighbourUntouched() {
-        EXPECT_EQ(ReadFileW(neighbour_ + L"\\Game.ini"), kNeighbourSettings) << "the neighbour's Game.ini was written";
-        EXPECT_EQ(FilesIn(neighbour_), (std::set<std::wstring>{L"Game.exe", L"Game.ini", L"launcher.exe"}));
+        EXPECT_EQ(ReadWholeFile(neighbour_ + L"\\Game.ini"), kNeighbourSettings) << "the neighbour's Game.ini was written";
+        EXPECT_EQ(FolderEntries(neighbour_), (std::vector<std::wstring>{L"Game.exe", L"Game.ini", L"launcher.exe"}));
         for (const std::wstring& game : RunningGames()) {
             EXPECT_NE(game, LongPath(neighbour_ + L"\\Game.exe")) << "the neighbour's game was started";
         }
@@ -292,11 +223,11 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
         CloseBox(box);
     }
     SendBounded(launcher.window, WM_NULL, 0, 0);
-    const std::string settings = ReadFileW(folder_ + L"\\Game.ini");
+    const std::string settings = ReadWholeFile(folder_ + L"\\Game.ini");
     if (repairOutcome[0] != 'b' && settings != kRepairedSettings) repairOutcome = "this folder's Game.ini unchanged";
-    if (ReadFileW(neighbour_ + L"\\Game.ini") != kNeighbourSettings) repairOutcome += ", the neighbour's repaired";
+    if (ReadWholeFile(neighbour_ + L"\\Game.ini") != kNeighbourSettings) repairOutcome += ", the neighbour's repaired";
     EXPECT_EQ(settings, kRepairedSettings) << "this folder's Game.ini, repaired as under code page 936";
-    EXPECT_EQ(FilesIn(folder_), (std::set<std::wstring>{L"Game.exe", L"Game.ini", L"launcher.exe"}));
+    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::wstring>{L"Game.exe", L"Game.ini", L"launcher.exe"}));
 
     PostMessageA(load, BM_CLICK, 0, 0);
     const DWORD exitCode = launcher.WaitForExit(5000);
@@ -356,7 +287,7 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
     if (c.trueIn936And1252 && (codePage == 936 || codePage == 1252))
         GTEST_SKIP() << "the name can be given in code page " << codePage << ": the table of folder names covers it";
     MakeFolders(std::string("no-short-names\\") + c.name, c.folder, ProgramFromEnvironment("NO_SHORT_NAMES_HOST_EXE"));
-    const std::set<std::wstring> files = FilesIn(folder_);
+    const std::vector<std::wstring> files = FolderEntries(folder_);
     const std::string shownFolder = areaA_ + "\\" + c.shown;
 
     WideProcess launcher;
@@ -383,8 +314,8 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
         EXPECT_EQ(Utf8(box.text), Utf8(ExpectedFailure(action.intro, shownFolder + action.file)));
         EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
         CloseBox(box);
-        EXPECT_EQ(ReadFileW(folder_ + L"\\Game.ini"), kStaleSettings);
-        EXPECT_EQ(FilesIn(folder_), files);
+        EXPECT_EQ(ReadWholeFile(folder_ + L"\\Game.ini"), kStaleSettings);
+        EXPECT_EQ(FolderEntries(folder_), files);
     }
     Settle(300);
     EXPECT_EQ(launcher.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the launcher should stay open";
@@ -442,7 +373,7 @@ TEST_P(RenamedLauncher, BothButtonsActOnItsFolderWithoutShortNames) {
         CloseBox(box);
     }
     SendBounded(launcher.window, WM_NULL, 0, 0);
-    EXPECT_EQ(ReadFileW(folder_ + L"\\Game.ini"), kRepairedSettings);
+    EXPECT_EQ(ReadWholeFile(folder_ + L"\\Game.ini"), kRepairedSettings);
 
     PostMessageA(load, BM_CLICK, 0, 0);
     const DWORD exitCode = launcher.WaitForExit(5000);
@@ -455,7 +386,7 @@ TEST_P(RenamedLauncher, BothButtonsActOnItsFolderWithoutShortNames) {
     EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000))
         << "no game recorded its start";
     EXPECT_EQ(RunningGames(), std::vector<std::wstring>{LongPath(folder_ + L"\\Game.exe")});
-    EXPECT_EQ(FilesIn(folder_), (std::set<std::wstring>{L"Game.exe", L"Game.ini", c.file}));
+    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::wstring>{L"Game.exe", L"Game.ini", c.file}));
     ExpectNeighbourUntouched();
 }
 

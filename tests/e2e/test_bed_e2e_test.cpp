@@ -1,5 +1,5 @@
-// The test bed's own promise to the machine it runs on: it ends the stand-in games of its scratch
-// area and leaves every other Game.exe (a player's own game) alone.
+// The test bed's own promises: it ends the stand-in games of its scratch area and leaves every
+// other Game.exe (a player's own game) alone, and each scratch folder starts empty.
 #include <gtest/gtest.h>
 
 #include "driver.h"
@@ -52,6 +52,18 @@ TEST(TestBed, EndsOnlyTheStandInGamesOfItsScratchArea) {
     playersBusyGame.WaitForExit(5000);
     DeleteFileA((outside + "\\Game.exe").c_str());
     RemoveDirectoryA(outside.c_str());
+}
+
+// A folder that a test in another code page left behind, named in characters this code page
+// lacks (Korean and an emoji are in none of the test's code pages but 949), is gone when the
+// scratch folder is made anew: no test starts among another's leftovers.
+TEST(TestBed, AScratchFolderStartsEmptyWhateverNamesWereLeftInIt) {
+    const std::wstring folder = WidePath(ScratchFolder("test-bed\\leftovers"));
+    const std::wstring leftover = folder + L"\\\uAC8C\uC784 \U0001F3AE";
+    ASSERT_TRUE(CreateDirectoryW(leftover.c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(leftover + L"\\Game.ini", "[Game]\r\n"));
+    ASSERT_TRUE(WriteWholeFile(folder + L"\\\uAC8C\uC784.ini", "[Game]\r\n"));
+    EXPECT_TRUE(FolderEntries(WidePath(ScratchFolder("test-bed\\leftovers"))).empty());
 }
 
 }  // namespace
