@@ -2,7 +2,8 @@
 // constant area that the allocator never frees. Bytes are code page 936.
 #pragma once
 
-// The list of texts: texts.inc, or the file a build names instead (see the README).
+// The texts a player sees: texts.inc, or the file a build names instead (LAUNCHER_TEXTS).
+// The names the program relies on always come from names.inc.
 #ifndef LAUNCHER_TEXTS_FILE
 #define LAUNCHER_TEXTS_FILE "texts.inc"
 #endif
@@ -12,10 +13,15 @@
 // files would disagree on where a text lies.
 static_assert(sizeof "\u5C9A" == 3, "compile with -fexec-charset=GBK: the texts are code page 936");
 
+// The texts first, then the names. Only LAUNCHER_TEXT is known inside a texts file and only
+// LAUNCHER_NAME inside names.inc, so a name put into a texts file fails the build.
 struct LauncherTexts {
 #define LAUNCHER_TEXT(name, literal) char name[sizeof literal];
 #include LAUNCHER_TEXTS_FILE
 #undef LAUNCHER_TEXT
+#define LAUNCHER_NAME(name, literal) char name[sizeof literal];
+#include "names.inc"
+#undef LAUNCHER_NAME
 };
 
 extern const LauncherTexts kTexts;

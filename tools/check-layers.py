@@ -4,7 +4,7 @@
     python3 tools/check-layers.py [src-dir]
 
 From the top: the entry point (main.cpp), the shell (shell/), the actions (actions/),
-the runtime (runtime/). The literal texts (texts.h, texts.cpp, texts.inc) are data that every layer
+the runtime (runtime/). The literal texts (texts.h, texts.cpp, texts.inc, names.inc) are data that every layer
 may read, so they sit below all of them and include nothing of the launcher's own. A file
 may include from its own layer and from the layers below it, never from one above. A
 file under src/ that belongs to no layer is an error too, so a new folder gets a place.
@@ -22,7 +22,7 @@ LAYERS = [
     ("shell", 3, re.compile(r"shell/[^/]+")),
     ("actions", 2, re.compile(r"actions/[^/]+")),
     ("runtime", 1, re.compile(r"runtime/[^/]+")),
-    ("texts", 0, re.compile(r"texts\.(h|cpp|inc)")),
+    ("texts", 0, re.compile(r"(texts\.(h|cpp|inc)|names\.inc)")),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inl", ".inc"}

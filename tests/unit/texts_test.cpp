@@ -1,4 +1,4 @@
-// Every literal text of the launcher, pinned byte for byte in code page 936, so a
+// Every literal text and name of the launcher, pinned byte for byte in code page 936, so a
 // toolchain or editor change cannot alter a caption unseen.
 #include <gtest/gtest.h>
 
@@ -23,30 +23,42 @@ std::string Hex(const char* text, size_t room) {
 // A text's name, where it lies and the room the compiler gave it there.
 #define PINNED_TEXT(name) #name, kTexts.name, sizeof kTexts.name
 
-TEST(Texts, EveryLiteralHasItsExactBytes) {
-    // In the order of LauncherTexts, so that the table walks kTexts from its first byte to its last.
-    struct Pinned {
-        const char* name;
-        const char* text;
-        size_t room;
-        const char* hex;
-    } pinned[] = {
+struct Pinned {
+    const char* name;
+    const char* text;
+    size_t room;
+    const char* hex;
+};
+
+// Walks kTexts from byte from to byte to through the table, which must follow the order of
+// its list: every byte of every array is pinned, the text, then its one NUL and no padding.
+template <size_t n>
+void ExpectExactBytes(const Pinned (&pinned)[n], size_t from, size_t to) {
+    const char* const first = reinterpret_cast<const char*>(&kTexts);
+    size_t next = from;  // where the text after the last one walked begins
+    for (const Pinned& p : pinned) {
+        const size_t at = static_cast<size_t>(p.text - first);
+        EXPECT_EQ(at, next) << p.name << ": a text before it is not pinned, or the table is out of order";
+        next = at + p.room;
+        EXPECT_EQ(Hex(p.text, p.room), p.hex) << p.name;
+        EXPECT_EQ(p.text[p.room - 1], '\0') << p.name;
+        EXPECT_EQ(static_cast<size_t>(TextLength(p.text)), p.room - 1) << p.name << ": a NUL inside the text";
+    }
+    EXPECT_EQ(next, to) << "a text after the table's last is not pinned";
+}
+
+// Where the names begin: behind the texts, at the first name of names.inc.
+size_t FirstName() { return static_cast<size_t>(kTexts.windowClass - reinterpret_cast<const char*>(&kTexts)); }
+
+// The launcher's own texts (src/texts.inc); a build with other texts leaves this test out.
+TEST(Texts, EveryTextHasItsExactBytes) {
+    const Pinned pinned[] = {
         {PINNED_TEXT(caption),
          "52 50 47 E1 B0 F4 E1 B5 C7 C2 BD C6 F7 A1 AA B2 E2 CA D4 76 31 2E 30 B0 E6"},
-        {PINNED_TEXT(windowClass),
-         "4C 61 6E 4C 69 6E 67 4C 61 75 6E 63 68 65 72 57 69 6E 64 6F 77"},
-        {PINNED_TEXT(buttonClass),
-         "42 55 54 54 4F 4E"},
-        {PINNED_TEXT(aboutName),
-         "B0 B4 C5 A5 33"},
         {PINNED_TEXT(aboutCaption),
          "B9 D8 D3 DA"},
-        {PINNED_TEXT(repairName),
-         "B0 B4 C5 A5 32"},
         {PINNED_TEXT(repairCaption),
          "D3 CE CF B7 D0 DE B8 B4 A3 A8 B4 F2 B2 BB BF AA A3 A9"},
-        {PINNED_TEXT(loadName),
-         "B0 B4 C5 A5 31"},
         {PINNED_TEXT(loadCaption),
          "D4 D8 C8 EB D3 CE CF B7"},
         {PINNED_TEXT(errorCaption),
@@ -57,50 +69,12 @@ TEST(Texts, EveryLiteralHasItsExactBytes) {
          "B4 ED CE F3 B4 FA C2 EB A3 BA"},
         {PINNED_TEXT(messageLabel),
          "B4 ED CE F3 D0 C5 CF A2 A3 BA"},
-        {PINNED_TEXT(decimalFormat),
-         "25 64"},
-        {PINNED_TEXT(lineEnd),
-         "0D 0A"},
-        {PINNED_TEXT(paragraphEnd),
-         "0D 0A 0D 0A"},
         {PINNED_TEXT(windowFailed),
          "D4 D8 C8 EB C6 F4 B6 AF B4 B0 BF DA CA A7 B0 DC"},
         {PINNED_TEXT(allocationFailed),
          "B7 D6 C5 E4 20 25 64 20 D7 D6 BD DA C4 DA B4 E6 CA A7 B0 DC 21"},
-        {PINNED_TEXT(playerName),
-         "5C 47 61 6D 65 2E 65 78 65"},
-        {PINNED_TEXT(separator),
-         "5C"},
-        {PINNED_TEXT(game),
-         "47 61 6D 65"},
-        {PINNED_TEXT(iniExtension),
-         "2E 69 6E 69"},
-        {PINNED_TEXT(quote),
-         "22"},
-        {PINNED_TEXT(libraryKey),
-         "4C 69 62 72 61 72 79"},
-        {PINNED_TEXT(libraryValue),
-         "52 47 53 53 31 30 33 4A 2E 64 6C 6C"},
-        {PINNED_TEXT(scriptsKey),
-         "53 63 72 69 70 74 73"},
-        {PINNED_TEXT(scriptsValue),
-         "44 61 74 61 5C 53 63 72 69 70 74 73 2E 72 78 64 61 74 61"},
-        {PINNED_TEXT(titleKey),
-         "54 69 74 6C 65"},
         {PINNED_TEXT(titleValue),
          "E1 B0 F4 E1 52 50 47 CC D8 B1 F0 C6 AA"},
-        {PINNED_TEXT(rtp1Key),
-         "52 54 50 31"},
-        {PINNED_TEXT(rtp2Key),
-         "52 54 50 32"},
-        {PINNED_TEXT(rtp3Key),
-         "52 54 50 33"},
-        {PINNED_TEXT(emptyValue),
-         ""},
-        {PINNED_TEXT(sectionOpen),
-         "5B"},
-        {PINNED_TEXT(sectionClose),
-         "5D"},
         {PINNED_TEXT(aboutBoxCaption),
          "B9 D8 D3 DA B3 CC D0 F2"},
         {PINNED_TEXT(aboutBoxText),
@@ -116,42 +90,86 @@ TEST(Texts, EveryLiteralHasItsExactBytes) {
          "CE DE B7 A8 C6 F4 B6 AF D3 CE CF B7 A3 BA 0D 0A"},
         {PINNED_TEXT(reasonLabel),
          "D4 AD D2 F2 A3 BA"},
+        {PINNED_TEXT(repairFailedCaption),
+         "D3 CE CF B7 D0 DE B8 B4 CA A7 B0 DC"},
+        {PINNED_TEXT(repairFailedIntro),
+         "CE DE B7 A8 D0 B4 C8 EB D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE A3 BA 0D 0A"},
+    };
+    ExpectExactBytes(pinned, 0, FirstName());
+}
+
+// The names (src/names.inc), the same in every build, whatever its texts.
+TEST(Names, EveryNameHasItsExactBytes) {
+    const Pinned pinned[] = {
+        {PINNED_TEXT(windowClass),
+         "4C 61 6E 4C 69 6E 67 4C 61 75 6E 63 68 65 72 57 69 6E 64 6F 77"},
+        {PINNED_TEXT(buttonClass),
+         "42 55 54 54 4F 4E"},
+        {PINNED_TEXT(aboutName),
+         "B0 B4 C5 A5 33"},
+        {PINNED_TEXT(repairName),
+         "B0 B4 C5 A5 32"},
+        {PINNED_TEXT(loadName),
+         "B0 B4 C5 A5 31"},
+        {PINNED_TEXT(decimalFormat),
+         "25 64"},
         {PINNED_TEXT(unsignedFormat),
          "25 6C 75"},
+        {PINNED_TEXT(lineEnd),
+         "0D 0A"},
+        {PINNED_TEXT(paragraphEnd),
+         "0D 0A 0D 0A"},
         {PINNED_TEXT(escapedLineBreak),
          "0D 0A"},
         {PINNED_TEXT(escapedCarriageReturn),
          "0D"},
         {PINNED_TEXT(escapedTab),
          "09"},
-        {PINNED_TEXT(repairFailedCaption),
-         "D3 CE CF B7 D0 DE B8 B4 CA A7 B0 DC"},
-        {PINNED_TEXT(repairFailedIntro),
-         "CE DE B7 A8 D0 B4 C8 EB D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE A3 BA 0D 0A"},
-        {PINNED_TEXT(repairLockPrefix),
-         "4C 61 6E 4C 69 6E 67 4C 61 75 6E 63 68 65 72 2E 47 61 6D 65 52 65 70 61 69 72 2E"},
+        {PINNED_TEXT(playerName),
+         "5C 47 61 6D 65 2E 65 78 65"},
+        {PINNED_TEXT(separator),
+         "5C"},
+        {PINNED_TEXT(game),
+         "47 61 6D 65"},
+        {PINNED_TEXT(iniExtension),
+         "2E 69 6E 69"},
+        {PINNED_TEXT(quote),
+         "22"},
         {PINNED_TEXT(replacementExtension),
          "2E 6E 65 77"},
+        {PINNED_TEXT(libraryKey),
+         "4C 69 62 72 61 72 79"},
+        {PINNED_TEXT(libraryValue),
+         "52 47 53 53 31 30 33 4A 2E 64 6C 6C"},
+        {PINNED_TEXT(scriptsKey),
+         "53 63 72 69 70 74 73"},
+        {PINNED_TEXT(scriptsValue),
+         "44 61 74 61 5C 53 63 72 69 70 74 73 2E 72 78 64 61 74 61"},
+        {PINNED_TEXT(titleKey),
+         "54 69 74 6C 65"},
+        {PINNED_TEXT(rtp1Key),
+         "52 54 50 31"},
+        {PINNED_TEXT(rtp2Key),
+         "52 54 50 32"},
+        {PINNED_TEXT(rtp3Key),
+         "52 54 50 33"},
+        {PINNED_TEXT(emptyValue),
+         ""},
+        {PINNED_TEXT(sectionOpen),
+         "5B"},
+        {PINNED_TEXT(sectionClose),
+         "5D"},
+        {PINNED_TEXT(repairLockPrefix),
+         "4C 61 6E 4C 69 6E 67 4C 61 75 6E 63 68 65 72 2E 47 61 6D 65 52 65 70 61 69 72 2E"},
         {PINNED_TEXT(backgroundResource),
          "42 41 43 4B 47 52 4F 55 4E 44"},
         {PINNED_TEXT(iconResource),
          "44 45 46 41 55 4C 54 5F 49 43 4F 4E"},
     };
-    const char* const first = reinterpret_cast<const char*>(&kTexts);
-    size_t next = 0;  // where the text after the last one walked begins
-    for (const Pinned& p : pinned) {
-        const size_t at = static_cast<size_t>(p.text - first);
-        EXPECT_EQ(at, next) << p.name << ": a text before it is not pinned, or the table is out of order";
-        next = at + p.room;
-        // Every byte of the array is pinned: the text, then its one NUL and no padding.
-        EXPECT_EQ(Hex(p.text, p.room), p.hex) << p.name;
-        EXPECT_EQ(p.text[p.room - 1], '\0') << p.name;
-        EXPECT_EQ(static_cast<size_t>(TextLength(p.text)), p.room - 1) << p.name << ": a NUL inside the text";
-    }
-    EXPECT_EQ(next, sizeof kTexts) << "a text after the table's last is not pinned";
+    ExpectExactBytes(pinned, FirstName(), sizeof kTexts);
 }
 
-TEST(Texts, RepairValuesMakeTheEngineLines) {
+TEST(Names, RepairValuesMakeTheEngineLines) {
     // The six lines the repair leaves in section "Game", as key=value.
     EXPECT_STREQ(kTexts.emptyValue, "");
     EXPECT_STREQ(kTexts.libraryValue, "RGSS103J.dll");
