@@ -139,6 +139,8 @@ set_tests_properties(placement_640x480 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECT
 find_program(PYTHON3 python3 REQUIRED)
 # Includes go one way only: entry point, shell, actions, runtime, with the texts below them all.
 add_test(NAME layers COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-layers.py ${CMAKE_SOURCE_DIR}/src)
+# Every relative link and anchor of the README and docs/ leads somewhere.
+add_test(NAME links COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-links.py ${CMAKE_SOURCE_DIR})
 
 # A static analyser over the launcher's own code reports nothing beyond what its suppressions
 # list leaves unsaid, each entry there with its reason; a suppression that no longer matches
