@@ -108,8 +108,8 @@ std::vector<Case> Cases() {
         {"Over260CharactersOn1252TakesTheShortName", 1252, longQuestions, longWide, true, longShort, longShortNarrow},
         // The run directory of a launcher at a drive's root is the drive alone; the shell adds the root.
         {"DriveRoot", 932, "C:\\launcher.exe", L"C:\\launcher.exe", false, L"", "C:"},
-        // Only the file name is Chinese here: the drive needs no short name (this row used to
-        // expect the short form of the whole path, when the file name was checked too).
+        // Only the file name is Chinese here, and only the folder is checked: the drive is its
+        // own 8-bit name and needs no short one.
         {"DriveRootWithAChineseName", 1252, "C:\\??.exe", L"C:\\\u5c9a\u7fce.exe", false, L"", "C:"},
         // A look-alike backslash cuts the 8-bit path in a folder that is not there; the drive is
         // its own 8-bit name, never asked for as a short one (that would be its current directory).
