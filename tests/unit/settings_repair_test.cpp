@@ -373,12 +373,20 @@ const std::string kHanzi = "[Game]\r\nLibrary=old.dll\r\n[\xB0\xE0]\r\nTitle=Min
 const std::string kHanziAsAHeader = "[Game]\r\n" + kEngineLines + "[\xB0\xE0]\r\nTitle=Mine\r\n";
 const std::string kHanziInGame = "[Game]\r\n" + kEngineLines + "[\xB0\xE0]\r\n";
 
+// A header longer than a short line, read through a block of its own.
+const std::string kLongName = std::string(300, 'x') + "\xE9";
+const std::string kLong = "[Game]\r\nFullscreen=1\r\n[" + kLongName + "]\r\nLibrary=mine.dll\r\n";
+const std::string kLongAsAHeader =
+    "[Game]\r\nFullscreen=1\r\n" + kEngineLines + "[" + kLongName + "]\r\nLibrary=mine.dll\r\n";
+const std::string kLongInGame = "[Game]\r\nFullscreen=1\r\n[" + kLongName + "]\r\n" + kEngineLines;
+
 const CodePageShape kCodePageShapes[] = {
     {"Cafe", kCafe, {kCafeInGame, kCafeAsAHeader, kCafeInGame, ""}},
     {"JeuVideo", kJeu, {kJeuInGame, kJeuAsAHeader, kJeuInGame, ""}},
     {"Parametres", kParametres, {kParametresInGame, kParametresAsAHeader, kParametresInGame, ""}},
     {"Katakana", kKatakana, {kKatakanaInGame, kKatakanaAsAHeader, kKatakanaAsAHeader, ""}},
     {"Hanzi", kHanzi, {kHanziAsAHeader, kHanziAsAHeader, kHanziInGame, kHanziAsAHeader}},
+    {"LongHeader", kLong, {kLongInGame, kLongAsAHeader, kLongInGame, ""}},
 };
 
 // The repair reads an ANSI file in the system's code page, as the game's reader there does:
