@@ -170,7 +170,7 @@ DWORD RepairSettingsFile(const char* settingsPath) {
     SettingsFile old;
     error = ReadSettings(settingsPath, old);
     if (error == ERROR_SUCCESS) {
-        const RepairedSettings repaired = RepairSettingsText(old.bytes, old.size);
+        const RepairedSettings repaired = RepairSettingsText(old.bytes, old.size, GetACP());
         if (repaired.error != ERROR_SUCCESS) {
             // A text that cannot be rewritten without losing some of it stays as it is.
             error = repaired.error;

@@ -28,6 +28,7 @@ struct FileText {
     const unsigned char* units;
     unsigned int count;
     Encoding encoding;
+    unsigned int codePage;  // the code page in which the game's reader reads ANSI text
 
     int Width() const { return encoding == Encoding::Utf16Le ? 2 : 1; }
     unsigned int At(unsigned int i) const {
@@ -47,11 +48,11 @@ struct SourceText {
     unsigned long error;        // ERROR_SUCCESS, or why the text cannot be converted
 };
 
-SourceText ReadSource(const unsigned char* bytes, unsigned int size) {
-    SourceText source = {{bytes, size, Encoding::Ansi}, nullptr, nullptr, 0, ERROR_SUCCESS};
+SourceText ReadSource(const unsigned char* bytes, unsigned int size, unsigned int codePage) {
+    SourceText source = {{bytes, size, Encoding::Ansi, codePage}, nullptr, nullptr, 0, ERROR_SUCCESS};
     if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         const unsigned int count = (size - 2) / 2;
-        source.text = {bytes + 2, count, Encoding::Utf16Le};
+        source.text = {bytes + 2, count, Encoding::Utf16Le, 0};
         source.trailing = bytes + 2 + 2 * count;
         source.trailingSize = size - 2 - 2 * count;
         if (bytes[0] == 0xFE && count > 0) {
@@ -65,7 +66,7 @@ SourceText ReadSource(const unsigned char* bytes, unsigned int size) {
             source.text.units = swapped;
         }
     } else if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        source.text = {bytes + 3, 0, Encoding::Utf16Le};
+        source.text = {bytes + 3, 0, Encoding::Utf16Le, 0};
         const char* utf8 = reinterpret_cast<const char*>(bytes + 3);
         const int length = static_cast<int>(size - 3);
         if (length == 0) return source;
@@ -80,7 +81,7 @@ SourceText ReadSource(const unsigned char* bytes, unsigned int size) {
         source.converted = wide;
         // A WCHAR is a UTF-16LE unit in memory on every Windows.
         source.text = {reinterpret_cast<const unsigned char*>(wide), static_cast<unsigned int>(count),
-                       Encoding::Utf16Le};
+                       Encoding::Utf16Le, 0};
     }
     return source;
 }
@@ -124,32 +125,59 @@ struct LineMeaning {
     int engineKey;    // index in the engine entries of an entry's key, or -1
 };
 
+// Whether units [from, to) of a line that opens with '[' are a header, whose name ends at
+// the line's last ']', and whether that name is "Game".
+bool ReadHeader(const FileText& text, unsigned int from, unsigned int to, bool& game) {
+    unsigned int close = 0;
+    for (unsigned int i = from + 1; i < to; ++i) {
+        if (text.At(i) == ']') close = i;
+    }
+    if (close == 0) return false;
+    unsigned int nameFrom = from + 1;
+    unsigned int nameTo = close;
+    while (nameFrom < nameTo && IsBlank(text.At(nameFrom))) ++nameFrom;
+    while (nameTo > nameFrom && IsBlank(text.At(nameTo - 1))) --nameTo;
+    game = SpellsName(text, nameFrom, nameTo, kTexts.game);
+    return true;
+}
+
+// Lines up to this long are read through the stack; longer ones through a block of their own.
+constexpr int kShortLine = 256;
+
+// The same for ANSI bytes, read as the game's reader reads them: converted to characters in
+// the system's code page first. A byte that is a lead byte in one code page is a whole
+// character in another, and the trail byte of a double-byte character may be 0x5D.
+bool ReadAnsiHeader(const FileText& text, unsigned int from, unsigned int to, bool& game) {
+    const char* bytes = reinterpret_cast<const char*>(text.units + from);
+    const int length = static_cast<int>(to - from);
+    const int count = MultiByteToWideChar(text.codePage, 0, bytes, length, nullptr, 0);
+    // A code page the system cannot convert in: each byte a character of its own.
+    if (count <= 0) return ReadHeader(text, from, to, game);
+    WCHAR shortLine[kShortLine];
+    WCHAR* wide = count <= kShortLine
+                      ? shortLine
+                      : static_cast<WCHAR*>(AllocateBlock(sizeof(WCHAR) * static_cast<unsigned int>(count)));
+    MultiByteToWideChar(text.codePage, 0, bytes, length, wide, count);
+    const FileText line = {reinterpret_cast<const unsigned char*>(wide), static_cast<unsigned int>(count),
+                           Encoding::Utf16Le, 0};
+    const bool header = ReadHeader(line, 0, line.count, game);
+    if (wide != shortLine) FreeBlock(wide);
+    return header;
+}
+
 LineMeaning Understand(const FileText& text, const Line& line, const EngineEntries& entries) {
     unsigned int from = line.start;
     unsigned int to = line.contentEnd;
+    // Spaces and tabs are never part of a double-byte character, in any system code page.
     while (from < to && IsBlank(text.At(from))) ++from;
     while (to > from && IsBlank(text.At(to - 1))) --to;
     if (from == to) return {LineKind::Blank, false, -1};
     if (text.At(from) == ';') return {LineKind::Comment, false, -1};
     if (text.At(from) == '[') {
-        // The name ends at the last ']', read character by character in ANSI text, where
-        // the trail byte of a double-byte character may be 0x5D.
-        unsigned int close = 0;
-        for (unsigned int i = from + 1; i < to; ++i) {
-            const unsigned int unit = text.At(i);
-            if (text.encoding == Encoding::Ansi && unit >= 0x81 && unit <= 0xFE) {
-                ++i;
-            } else if (unit == ']') {
-                close = i;
-            }
-        }
-        if (close != 0) {
-            unsigned int nameFrom = from + 1;
-            unsigned int nameTo = close;
-            while (nameFrom < nameTo && IsBlank(text.At(nameFrom))) ++nameFrom;
-            while (nameTo > nameFrom && IsBlank(text.At(nameTo - 1))) --nameTo;
-            return {LineKind::Header, SpellsName(text, nameFrom, nameTo, kTexts.game), -1};
-        }
+        bool game = false;
+        const bool header =
+            text.encoding == Encoding::Ansi ? ReadAnsiHeader(text, from, to, game) : ReadHeader(text, from, to, game);
+        if (header) return {LineKind::Header, game, -1};
     }
     // '=' is never the trail byte of a double-byte character, so a plain search is safe.
     unsigned int keyEnd = from;
@@ -240,12 +268,13 @@ constexpr unsigned int kFirstRoom = 1024;
 
 }  // namespace
 
-RepairedSettings RepairSettingsText(const char* content, unsigned int size) {
-    return RepairSettingsText(content, size, kEngineEntries);
+RepairedSettings RepairSettingsText(const char* content, unsigned int size, unsigned int codePage) {
+    return RepairSettingsText(content, size, codePage, kEngineEntries);
 }
 
-RepairedSettings RepairSettingsText(const char* content, unsigned int size, const EngineEntries& entries) {
-    const SourceText source = ReadSource(reinterpret_cast<const unsigned char*>(content), size);
+RepairedSettings RepairSettingsText(const char* content, unsigned int size, unsigned int codePage,
+                                    const EngineEntries& entries) {
+    const SourceText source = ReadSource(reinterpret_cast<const unsigned char*>(content), size, codePage);
     if (source.error != ERROR_SUCCESS) return {nullptr, 0, source.error};
     const FileText& text = source.text;
 

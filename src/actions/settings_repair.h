@@ -25,8 +25,11 @@ using EngineEntries = EngineEntry[kEngineEntryCount];
 // UTF-16LE; a file marked UTF-8 or UTF-16BE, which that reader takes for ANSI text mark and
 // all, becomes UTF-16LE with its mark. A file marked UTF-8 whose bytes are not UTF-8 cannot
 // be converted without losing them: it is not repaired (ERROR_NO_UNICODE_TRANSLATION).
-RepairedSettings RepairSettingsText(const char* content, unsigned int size);
+// ANSI text is understood in codePage, the system's ANSI code page (GetACP), as that reader
+// understands it; the engine lines in it are code page 936 bytes whatever the code page.
+RepairedSettings RepairSettingsText(const char* content, unsigned int size, unsigned int codePage);
 
 // The same with the engine entries given (the first is the Library entry), for a check with
 // texts of any length.
-RepairedSettings RepairSettingsText(const char* content, unsigned int size, const EngineEntries& entries);
+RepairedSettings RepairSettingsText(const char* content, unsigned int size, unsigned int codePage,
+                                    const EngineEntries& entries);

@@ -1,13 +1,17 @@
 // Game folders whose names the system's code page may lack, under each code page the test
 // runs in: both buttons act on the launcher's own folder, and never on its look-alike
 // neighbour "cafe". This program is an 8-bit one too, so every name that may not be ASCII is
-// made and read through the wide calls.
+// made and read through the wide calls. Settings files whose headers the code page decides
+// are repaired as the system's profile reader reads them.
 #include "driver.h"
 
 #include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
 
 using namespace e2e;
 
@@ -396,5 +400,141 @@ INSTANTIATE_TEST_SUITE_P(CodePage, RenamedLauncher,
                          ::testing::Values(Renamed{"Emoji", L"\u5c9a\u7fce\U0001F3AE.exe"},
                                            Renamed{"LookAlikeBackslash", L"\uff41\uff3cb.exe"}),
                          [](const ::testing::TestParamInfo<Renamed>& info) { return std::string(info.param.name); });
+
+// What the system's profile reader finds in a settings file, read with the 8-bit calls in this
+// program's code page, which is the launcher's: for each section it lists, the lines it gives
+// for the first section of that name (names in lower case).
+using ProfileSections = std::map<std::string, std::vector<std::string>>;
+
+std::string LowerAscii(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+ProfileSections SystemReads(const std::string& path) {
+    ProfileSections sections;
+    std::vector<char> names(64 * 1024);
+    GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path.c_str());
+    for (const char* name = names.data(); *name != '\0'; name += std::strlen(name) + 1) {
+        std::vector<char> lines(64 * 1024);
+        GetPrivateProfileSectionA(name, lines.data(), static_cast<DWORD>(lines.size()), path.c_str());
+        std::vector<std::string> found;
+        for (const char* line = lines.data(); *line != '\0'; line += std::strlen(line) + 1) found.push_back(line);
+        sections.emplace(LowerAscii(name), found);
+    }
+    return sections;
+}
+
+// Whether a line of a section is an entry of one of the engine keys, in any letter case.
+bool IsEngineLine(const std::string& line) {
+    std::string key = LowerAscii(line.substr(0, line.find('=')));
+    key.erase(key.find_last_not_of(" \t") + 1);
+    for (const char* engineKey :
+         {kTexts.libraryKey, kTexts.scriptsKey, kTexts.titleKey, kTexts.rtp1Key, kTexts.rtp2Key, kTexts.rtp3Key}) {
+        if (key == LowerAscii(engineKey)) return true;
+    }
+    return false;
+}
+
+// The engine lines of section Game taken out of what was read, and given back.
+std::vector<std::string> TakeEngineLines(ProfileSections& sections) {
+    std::vector<std::string> engine, rest;
+    for (const std::string& line : sections["game"]) (IsEngineLine(line) ? engine : rest).push_back(line);
+    sections["game"] = rest;
+    return engine;
+}
+
+// A settings file whose bytes the system's code page decides: a header whose last character is
+// a double-byte character in one code page and a whole character in another.
+struct AnsiSettings {
+    const char* name;
+    std::string before;
+    // The repaired file by the system's code page, where every system converts these bytes
+    // alike; else empty, and the reader alone judges.
+    std::map<UINT, std::string> after;
+};
+
+void PrintTo(const AnsiSettings& c, std::ostream* out) { *out << c.name; }
+
+// Café in code page 1252; 0xE9 0x5D is one character in 936 and 932, and in 949 a lead byte
+// before a byte that is no trail byte there. [Game] has no Library line.
+const std::string kCafe = "[Game]\r\nFullscreen=1\r\n[Caf\xE9]\r\nLibrary=mine.dll\r\nTitle=Mine\r\n";
+const std::string kCafeAsAHeader =
+    "[Game]\r\nFullscreen=1\r\n" + EngineLines() + "[Caf\xE9]\r\nLibrary=mine.dll\r\nTitle=Mine\r\n";
+const std::string kCafeInGame = "[Game]\r\nFullscreen=1\r\n[Caf\xE9]\r\n" + EngineLines();
+// Half-width katakana in code page 932; 0xB1 0x5D is one character in 936, and in 949 a lead
+// byte before a byte that is no trail byte there.
+const std::string kKatakana = "[Game]\r\nLibrary=old.dll\r\n[\xB1]\r\nScripts=Mine.rxdata\r\nRTP3=Mine\r\n";
+const std::string kKatakanaAsAHeader = "[Game]\r\n" + EngineLines() + "[\xB1]\r\nScripts=Mine.rxdata\r\nRTP3=Mine\r\n";
+const std::string kKatakanaInGame = "[Game]\r\n" + EngineLines() + "[\xB1]\r\n";
+// One character in 936 and 949; in 932 a katakana, then a lead byte before ']'.
+const std::string kHanzi = "[Game]\r\nFullscreen=1\r\n[\xB0\xE0]\r\nLibrary=mine.dll\r\nTitle=Mine\r\n";
+const std::string kHanziAsAHeader =
+    "[Game]\r\nFullscreen=1\r\n" + EngineLines() + "[\xB0\xE0]\r\nLibrary=mine.dll\r\nTitle=Mine\r\n";
+const std::string kHanziInGame = "[Game]\r\nFullscreen=1\r\n[\xB0\xE0]\r\n" + EngineLines();
+
+class AnsiSettingsFiles : public GameFolders, public ::testing::WithParamInterface<AnsiSettings> {};
+
+// The real launcher repairs the file as the system's reader reads it: every section reads as
+// it did, and section Game holds the engine entries.
+TEST_P(AnsiSettingsFiles, RepairReadsThemInTheSystemsCodePage) {
+    const AnsiSettings& c = GetParam();
+    MakeFolders(std::string("ansi-settings\\") + c.name, L"game", LauncherExe());
+    ASSERT_TRUE(WriteWholeFile(folder_ + L"\\Game.ini", c.before));
+    // Read through files of their own, so that no reader's cache of Game.ini stands in.
+    const std::string before = areaA_ + "\\before.ini", engine = areaA_ + "\\engine.ini";
+    ASSERT_TRUE(WriteWholeFile(before, c.before));
+    ASSERT_TRUE(WriteWholeFile(engine, "[Game]\r\n" + EngineLines()));
+    ProfileSections expected = SystemReads(before);
+    TakeEngineLines(expected);
+    ProfileSections engineSection = SystemReads(engine);
+    const std::vector<std::string> engineLines = TakeEngineLines(engineSection);
+    ASSERT_EQ(engineLines.size(), 6u);
+
+    WideProcess launcher;
+    ASSERT_TRUE(launcher.Start(folder_ + L"\\launcher.exe", area_));
+    HWND repair = launcher.Button(kRepairCaption);
+    ASSERT_NE(repair, nullptr);
+    WideBox box;
+    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), 3000, box)) {
+        ADD_FAILURE() << "repair box: " << Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
+        CloseBox(box);
+    }
+    SendBounded(launcher.window, WM_NULL, 0, 0);
+
+    const std::string settings = ReadWholeFile(folder_ + L"\\Game.ini");
+    const auto after = c.after.find(GetACP());
+    if (after != c.after.end()) {
+        EXPECT_EQ(settings, after->second) << "repaired as code page " << GetACP() << " reads it";
+    }
+    // As the system's reader reads the repaired file: section Game holds the six engine lines
+    // once each, with their values, and every other line of every section stands as it did.
+    const std::string repaired = areaA_ + "\\game\\Game.ini";
+    ProfileSections sections = SystemReads(repaired);
+    EXPECT_EQ(TakeEngineLines(sections), engineLines) << "the engine lines of section Game";
+    EXPECT_EQ(sections, expected) << "every other line";
+    for (const char* key :
+         {kTexts.libraryKey, kTexts.scriptsKey, kTexts.titleKey, kTexts.rtp1Key, kTexts.rtp2Key, kTexts.rtp3Key}) {
+        char value[4096] = {}, engineValue[4096] = {};
+        GetPrivateProfileStringA(kTexts.game, key, "(missing)", value, sizeof value, repaired.c_str());
+        GetPrivateProfileStringA(kTexts.game, key, "(missing)", engineValue, sizeof engineValue, engine.c_str());
+        EXPECT_STREQ(value, engineValue) << key;
+    }
+    PostKey(launcher.window, VK_ESCAPE);
+    EXPECT_EQ(launcher.WaitForExit(5000), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePage, AnsiSettingsFiles,
+    ::testing::Values(
+        AnsiSettings{"Cafe", kCafe, {{936, kCafeInGame}, {1252, kCafeAsAHeader}, {932, kCafeInGame}}},
+        AnsiSettings{
+            "Katakana", kKatakana, {{936, kKatakanaInGame}, {1252, kKatakanaAsAHeader}, {932, kKatakanaAsAHeader}}},
+        AnsiSettings{"Hanzi",
+                     kHanzi,
+                     {{936, kHanziAsAHeader}, {1252, kHanziAsAHeader}, {932, kHanziInGame}, {949, kHanziAsAHeader}}}),
+    [](const ::testing::TestParamInfo<AnsiSettings>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include <cctype>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "actions/settings_repair.h"
 #include "platform.h"
@@ -56,23 +59,25 @@ std::string Encoded(const std::string& cp936, Encoding encoding) {
 // The form a repair leaves a file in: what Windows' reader reads as it is meant.
 Encoding RepairedForm(Encoding encoding) { return encoding == Encoding::Ansi ? Encoding::Ansi : Encoding::Utf16; }
 
-// The repaired file; the same file when nothing needed changing.
-std::string Repaired(const std::string& before) {
-    RepairedSettings repaired = RepairSettingsText(before.data(), static_cast<unsigned int>(before.size()));
+// The repaired file on a system whose ANSI code page is codePage; the same file when nothing
+// needed changing.
+std::string Repaired(const std::string& before, UINT codePage = 936) {
+    RepairedSettings repaired = RepairSettingsText(before.data(), static_cast<unsigned int>(before.size()), codePage);
     if (repaired.bytes == nullptr) return before;
     std::string after(repaired.bytes, repaired.size);
     FreeBlock(repaired.bytes);
     return after;
 }
 
-bool Unchanged(const std::string& file) {
-    RepairedSettings repaired = RepairSettingsText(file.data(), static_cast<unsigned int>(file.size()));
+bool Unchanged(const std::string& file, UINT codePage = 936) {
+    RepairedSettings repaired = RepairSettingsText(file.data(), static_cast<unsigned int>(file.size()), codePage);
     FreeBlock(repaired.bytes);
     return repaired.bytes == nullptr;
 }
 
-// What Wine's profile reader (GetPrivateProfileStringA) finds in section "Game" of these file bytes.
-std::string GameReads(const std::string& name, const std::string& file, const char* key) {
+// What the system's own profile reader (GetPrivateProfileStringA: Wine's under the test bed) finds in a
+// section of these file bytes, in this process's code page.
+std::string GameReads(const std::string& name, const std::string& file, const char* key, const char* section = "Game") {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     const std::string path = std::string(folder) + "settings-repair-" + name + ".ini";
@@ -81,21 +86,39 @@ std::string GameReads(const std::string& name, const std::string& file, const ch
     WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
     CloseHandle(handle);
     std::string value(16 * 1024, '\0');
-    value.resize(GetPrivateProfileStringA("Game", key, "(missing)", &value[0], static_cast<DWORD>(value.size()),
-                                          path.c_str()));
+    value.resize(
+        GetPrivateProfileStringA(section, key, "(missing)", &value[0], static_cast<DWORD>(value.size()), path.c_str()));
     DeleteFileA(path.c_str());
     return value;
 }
 
-// A model of the game's reader on Windows, GetPrivateProfileStringA, written from its rule
-// for encodings, which Wine's reader does not follow (it also takes EF BB BF for UTF-8 and
-// FE FF for UTF-16BE): only a file that starts with FF FE is Unicode, read as UTF-16LE behind
-// that mark; every other file is ANSI text byte for byte, a UTF-8 or UTF-16BE mark included,
-// so the mark is part of the first line and hides a section header there. Values come back
-// in the system's code page, 936 here. The rest is an INI reader's plain rules: lines end at
-// CR or LF; the first section of the name, in any letter case; its first entry of the key;
-// spaces and tabs around names and values dropped.
-// Sources for the rule:
+// Text in a code page as characters, and back.
+std::wstring WideOf(const std::string& bytes, UINT codePage) {
+    std::wstring wide(bytes.size(), L'\0');
+    wide.resize(MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
+    return wide;
+}
+
+std::string BytesOf(const std::wstring& text, UINT codePage) {
+    std::string bytes(text.size() * 4, '\0');
+    bytes.resize(WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0],
+                                     static_cast<int>(bytes.size()), nullptr, nullptr));
+    return bytes;
+}
+
+// A model of the game's reader on Windows, GetPrivateProfileStringA, written from its rules.
+// Encodings, which Wine's reader does not follow (it also takes EF BB BF for UTF-8 and FE FF
+// for UTF-16BE): only a file that starts with FF FE is Unicode, read as UTF-16LE behind that
+// mark; every other file is ANSI text in the system's code page, a UTF-8 or UTF-16BE mark
+// included, so the mark is part of the first line and hides a section header there. ANSI text
+// is converted to characters in that code page first and parsed character by character, so a
+// byte that is a lead byte in one code page may be a whole character in another. Values come
+// back in the system's code page. The rest is an INI reader's plain rules: lines end at CR or
+// LF; a line that opens with '[' is a header when a ']' follows, the name ending at the last;
+// the first section of the name, in any letter case; its first entry of the key; spaces and
+// tabs around names and values dropped; ';' opens a comment line.
+// Sources for the rule on encodings:
 // - Microsoft, WritePrivateProfileString (learn.microsoft.com/windows/win32/api/winbase/
 //   nf-winbase-writeprivateprofilestringa): "If the file was created using Unicode characters,
 //   the function writes Unicode characters to the file. Otherwise, the function writes ANSI
@@ -114,59 +137,102 @@ std::string GameReads(const std::string& name, const std::string& file, const ch
 // - NSIS issue "Wrong modification with UTF-8 (with BOM) INI and WriteINIStr" (github.com/
 //   jimpark/unsis/issues/5), Windows XP and 7: the first section of a UTF-8 file with a BOM is
 //   not found, so the writer adds it a second time.
-std::string WindowsReads(const std::string& file, const std::string& key) {
+struct ModelEntry {
+    std::wstring key, value;
+};
+
+struct ModelSection {
+    std::wstring name;  // empty for the lines before the first header
+    std::vector<ModelEntry> entries;
+};
+
+std::wstring Trimmed(const std::wstring& s) {
+    const size_t first = s.find_first_not_of(L" \t");
+    return first == std::wstring::npos ? std::wstring() : s.substr(first, s.find_last_not_of(L" \t") - first + 1);
+}
+
+// ASCII letters in lower case, every other character as it is.
+std::wstring LowerAscii(std::wstring name) {
+    for (wchar_t& c : name) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return name;
+}
+
+std::vector<ModelSection> WindowsSections(const std::string& file, UINT codePage) {
     const bool unicode = file.size() >= 2 && file[0] == '\xFF' && file[1] == '\xFE';
-    std::wstring text;  // ANSI bytes as units of their own, byte for byte
+    std::wstring text;
     if (unicode) {
         for (size_t i = 2; i + 1 < file.size(); i += 2) {
             text += static_cast<wchar_t>(static_cast<unsigned char>(file[i]) |
                                          static_cast<unsigned char>(file[i + 1]) << 8);
         }
     } else {
-        for (char c : file) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        text = WideOf(file, codePage);
     }
-    auto trimmed = [](const std::wstring& s) {
-        const size_t first = s.find_first_not_of(L" \t");
-        return first == std::wstring::npos ? std::wstring() : s.substr(first, s.find_last_not_of(L" \t") - first + 1);
-    };
-    auto sameName = [](const std::wstring& a, const std::string& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i] > 0x7F || std::tolower(static_cast<int>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        }
-        return true;
-    };
-    enum { Before, InGame, After } state = Before;
-    for (size_t start = 0; start <= text.size() && state != After;) {
+    std::vector<ModelSection> sections(1);
+    for (size_t start = 0; start < text.size();) {
         size_t end = text.find_first_of(L"\r\n", start);
         if (end == std::wstring::npos) end = text.size();
-        const std::wstring line = trimmed(text.substr(start, end - start));
+        const std::wstring line = Trimmed(text.substr(start, end - start));
         start = end + 1;
-        if (!line.empty() && line[0] == L'[') {
-            const size_t close = line.find(L']');
-            if (state == InGame) {
-                state = After;
-            } else if (close != std::wstring::npos && sameName(trimmed(line.substr(1, close - 1)), "Game")) {
-                state = InGame;
-            }
+        if (line.empty() || line[0] == L';') continue;
+        const size_t close = line.rfind(L']');
+        if (line[0] == L'[' && close != std::wstring::npos && close > 0) {
+            sections.push_back({Trimmed(line.substr(1, close - 1)), {}});
             continue;
         }
         const size_t equals = line.find(L'=');
-        if (state != InGame || equals == std::wstring::npos) continue;
-        if (!sameName(trimmed(line.substr(0, equals)), key)) continue;
-        const std::wstring value = trimmed(line.substr(equals + 1));
-        if (!unicode) {
-            std::string bytes;
-            for (wchar_t unit : value) bytes += static_cast<char>(unit);
-            return bytes;
+        if (equals == std::wstring::npos) continue;
+        sections.back().entries.push_back({Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1))});
+    }
+    return sections;
+}
+
+// What the model finds for a key of a section (both in the system's code page, as the 8-bit
+// function takes them): the first entry of the key in the first section of the name.
+std::string WindowsReads(const std::string& file, const std::string& key, UINT codePage = 936,
+                         const std::string& section = "Game") {
+    const std::wstring sectionName = LowerAscii(WideOf(section, codePage));
+    const std::wstring keyName = LowerAscii(WideOf(key, codePage));
+    for (const ModelSection& found : WindowsSections(file, codePage)) {
+        if (LowerAscii(found.name) != sectionName) continue;
+        for (const ModelEntry& entry : found.entries) {
+            if (LowerAscii(entry.key) == keyName) return BytesOf(entry.value, codePage);
         }
-        std::string cp936(value.size() * 2 + 1, '\0');
-        cp936.resize(WideCharToMultiByte(936, 0, value.data(), static_cast<int>(value.size()), &cp936[0],
-                                         static_cast<int>(cp936.size()), nullptr, nullptr));
-        return cp936;
+        break;
     }
     return "(missing)";
+}
+
+// Everything the game's reader finds in a file: for the first section of each name, the values
+// of each key in the order they stand (the reader gives the first), names in lower case.
+using Readings = std::map<std::pair<std::wstring, std::wstring>, std::vector<std::wstring>>;
+
+Readings ReadingsOf(const std::string& file, UINT codePage) {
+    Readings readings;
+    std::set<std::wstring> seen;
+    for (const ModelSection& section : WindowsSections(file, codePage)) {
+        const std::wstring name = LowerAscii(section.name);
+        if (!seen.insert(name).second) continue;  // a later section of a name is never read
+        for (const ModelEntry& entry : section.entries) {
+            readings[{name, LowerAscii(entry.key)}].push_back(entry.value);
+        }
+    }
+    return readings;
+}
+
+// What a repaired file must read as: section "Game" holds each engine entry once, with the
+// launcher's values as this code page reads them; every other entry of every section reads as
+// it did.
+Readings ExpectedReadings(const std::string& before, UINT codePage) {
+    const bool unicode = before.size() >= 2 && before[0] == '\xFF' && before[1] == '\xFE';
+    const std::string engine = "[Game]\r\n" + kEngineLines;
+    Readings expected = ReadingsOf(before, codePage);
+    for (const auto& entry : ReadingsOf(unicode ? Encoded(engine, Encoding::Utf16) : engine, codePage)) {
+        expected[entry.first] = entry.second;
+    }
+    return expected;
 }
 
 // Both readers, Wine's and the model of Windows', find the six engine entries in the file.
@@ -257,8 +323,99 @@ TEST(RepairSettingsText, EveryShapeEndsWithTheEngineLinesOnceAndTheRestKept) {
             EXPECT_TRUE(after == Encoded(shape.after, RepairedForm(encoding))) << "got:\n" << after;
             EXPECT_TRUE(Unchanged(after)) << "a second repair would write again";
             ExpectBothReadersFindTheEngineEntries(name, after);
+            EXPECT_EQ(ReadingsOf(after, 936), ExpectedReadings(Encoded(shape.before, RepairedForm(encoding)), 936))
+                << "every other entry of every section reads as it did";
         }
     }
+}
+
+// ANSI files read on systems of each code page: headers whose last character is a double-byte
+// character in one code page and a whole character in another (or a lead byte whose next
+// byte, ']', is no trail byte there). The bytes are those of files written in code page 1252,
+// in 932, or in 936 and 949 alike.
+struct CodePageShape {
+    const char* name;
+    std::string before;
+    // The repaired file under each code page in kCodePages; empty where that code page takes
+    // these bytes for a lead byte before a byte that is no trail byte in it, which each system's
+    // conversion settles its own way: there the readers alone judge.
+    std::string after[4];
+};
+
+const UINT kCodePages[] = {936, 1252, 932, 949};
+
+// Café read in code page 1252 (0xE9 0x5D is one character in 936 and 932), and [Game] without
+// a Library line: the engine lines belong to [Game], not to the section after it.
+const std::string kCafe = "[Game]\r\nFullscreen=1\r\n[Caf\xE9]\r\nLibrary=mine.dll\r\nTitle=Mine\r\n";
+const std::string kCafeAsAHeader =
+    "[Game]\r\nFullscreen=1\r\n" + kEngineLines + "[Caf\xE9]\r\nLibrary=mine.dll\r\nTitle=Mine\r\n";
+const std::string kCafeInGame = "[Game]\r\nFullscreen=1\r\n[Caf\xE9]\r\n" + kEngineLines;
+// Jeu vidéo à: the section after [Game] keeps its Title and RTP1 lines where it is a section.
+const std::string kJeu = "[Game]\r\nLibrary=old.dll\r\n[Jeu vid\xE9o \xE0]\r\nTitle=Mon jeu\r\nRTP1=Standard\r\n";
+const std::string kJeuAsAHeader =
+    "[Game]\r\n" + kEngineLines + "[Jeu vid\xE9o \xE0]\r\nTitle=Mon jeu\r\nRTP1=Standard\r\n";
+const std::string kJeuInGame = "[Game]\r\n" + kEngineLines + "[Jeu vid\xE9o \xE0]\r\n";
+// Paramètres été, a section before [Game] and one after it.
+const std::string kParametres =
+    "[Param\xE8tres \xE9t\xE9]\r\nScripts=Data\\Mine.rxdata\r\n[Game]\r\nTitle=Old\r\n[Param\xE8tres \xE9t\xE9]\r\n"
+    "RTP2=Mine\r\n";
+const std::string kParametresAsAHeader = "[Param\xE8tres \xE9t\xE9]\r\nScripts=Data\\Mine.rxdata\r\n[Game]\r\n" +
+                                        kEngineLines + "[Param\xE8tres \xE9t\xE9]\r\nRTP2=Mine\r\n";
+const std::string kParametresInGame =
+    "[Param\xE8tres \xE9t\xE9]\r\nScripts=Data\\Mine.rxdata\r\n[Game]\r\n[Param\xE8tres \xE9t\xE9]\r\n" + kEngineLines;
+// Half-width katakana \xB1 in code page 932, a lead byte in 936.
+const std::string kKatakana = "[Game]\r\nFullscreen=1\r\n[\xB1]\r\nLibrary=mine.dll\r\nRTP3=Mine\r\n";
+const std::string kKatakanaAsAHeader =
+    "[Game]\r\nFullscreen=1\r\n" + kEngineLines + "[\xB1]\r\nLibrary=mine.dll\r\nRTP3=Mine\r\n";
+const std::string kKatakanaInGame = "[Game]\r\nFullscreen=1\r\n[\xB1]\r\n" + kEngineLines;
+// \xB0\xE0 is one character in 936 and 949; in 932 a katakana, then a lead byte before ']'.
+const std::string kHanzi = "[Game]\r\nLibrary=old.dll\r\n[\xB0\xE0]\r\nTitle=Mine\r\n";
+const std::string kHanziAsAHeader = "[Game]\r\n" + kEngineLines + "[\xB0\xE0]\r\nTitle=Mine\r\n";
+const std::string kHanziInGame = "[Game]\r\n" + kEngineLines + "[\xB0\xE0]\r\n";
+
+// A header longer than a short line, read through a block of its own.
+const std::string kLongName = std::string(300, 'x') + "\xE9";
+const std::string kLong = "[Game]\r\nFullscreen=1\r\n[" + kLongName + "]\r\nLibrary=mine.dll\r\n";
+const std::string kLongAsAHeader =
+    "[Game]\r\nFullscreen=1\r\n" + kEngineLines + "[" + kLongName + "]\r\nLibrary=mine.dll\r\n";
+const std::string kLongInGame = "[Game]\r\nFullscreen=1\r\n[" + kLongName + "]\r\n" + kEngineLines;
+
+const CodePageShape kCodePageShapes[] = {
+    {"Cafe", kCafe, {kCafeInGame, kCafeAsAHeader, kCafeInGame, ""}},
+    {"JeuVideo", kJeu, {kJeuInGame, kJeuAsAHeader, kJeuInGame, ""}},
+    {"Parametres", kParametres, {kParametresInGame, kParametresAsAHeader, kParametresInGame, ""}},
+    {"Katakana", kKatakana, {kKatakanaInGame, kKatakanaAsAHeader, kKatakanaAsAHeader, ""}},
+    {"Hanzi", kHanzi, {kHanziAsAHeader, kHanziAsAHeader, kHanziInGame, kHanziAsAHeader}},
+    {"LongHeader", kLong, {kLongInGame, kLongAsAHeader, kLongInGame, ""}},
+};
+
+// The repair reads an ANSI file in the system's code page, as the game's reader there does:
+// every section reads as it did, and section "Game" holds the engine entries once each.
+TEST(RepairSettingsText, AnsiTextIsReadInTheSystemsCodePage) {
+    for (const CodePageShape& shape : kCodePageShapes) {
+        for (size_t page = 0; page < std::size(kCodePages); ++page) {
+            const UINT codePage = kCodePages[page];
+            SCOPED_TRACE(std::string(shape.name) + " in code page " + std::to_string(codePage));
+            const std::string after = Repaired(shape.before, codePage);
+            if (!shape.after[page].empty()) {
+                EXPECT_TRUE(after == shape.after[page]) << "got:\n" << after;
+            }
+            EXPECT_EQ(ReadingsOf(after, codePage), ExpectedReadings(shape.before, codePage));
+            EXPECT_TRUE(Unchanged(after, codePage)) << "a second repair would write again";
+            if (codePage != GetACP()) continue;
+            // The system's own reader, in this process's code page, finds the same in every section.
+            for (const auto& entry : ReadingsOf(after, codePage)) {
+                const std::string section = BytesOf(entry.first.first, codePage);
+                const std::string key = BytesOf(entry.first.second, codePage);
+                if (section.empty()) continue;
+                EXPECT_EQ(GameReads(shape.name, after, key.c_str(), section.c_str()),
+                          BytesOf(entry.second.front(), codePage))
+                    << "the system's reader, [" << section << "] " << key;
+            }
+        }
+    }
+    // A code page the system cannot convert in reads each byte as a character of its own.
+    EXPECT_TRUE(Repaired(kCafe, 12345) == kCafeAsAHeader);
 }
 
 // The model of Windows' reader tells the forms apart as the platform does. On Windows the real
@@ -291,7 +448,7 @@ TEST(RepairSettingsText, TextThatIsNotWhatItsMarkSaysIsKeptWhole) {
                                    "\xEF\xBB\xBF[Game]\r\nLibrary=\r\n\xFF", "\xEF\xBB\xBF[Game]\r\nLibrary=\xE5\xB2"};
     for (const std::string& file : notUtf8) {
         SCOPED_TRACE(&file - notUtf8);
-        const RepairedSettings repaired = RepairSettingsText(file.data(), static_cast<unsigned int>(file.size()));
+        const RepairedSettings repaired = RepairSettingsText(file.data(), static_cast<unsigned int>(file.size()), 936);
         EXPECT_EQ(repaired.bytes, nullptr);
         EXPECT_EQ(repaired.error, static_cast<unsigned long>(ERROR_NO_UNICODE_TRANSLATION));
     }
@@ -325,7 +482,7 @@ TEST(RepairSettingsText, EngineTextsOfAnyLengthFitInTheNewFile) {
             SCOPED_TRACE(name);
             const std::string before = Encoded(shape.before, encoding);
             const RepairedSettings repaired =
-                RepairSettingsText(before.data(), static_cast<unsigned int>(before.size()), entries);
+                RepairSettingsText(before.data(), static_cast<unsigned int>(before.size()), 936, entries);
             ASSERT_NE(repaired.bytes, nullptr);
             EXPECT_GE(HeapSize(GetProcessHeap(), 0, repaired.bytes), repaired.size) << "the block holds what it says";
             const std::string after(repaired.bytes, repaired.size);
