@@ -58,10 +58,11 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
     CloseStandInGames();
 }
 
-// The out-of-memory message with the byte count the heap host asks for.
+// The out-of-memory message with the byte count the heap host asks for, as the system's
+// formatter makes it of the launcher's text (which may give the number a width).
 std::string OutOfMemoryMessage() {
-    std::string message = kTexts.allocationFailed;
-    message.replace(message.find("%d"), 2, "2147483647");
+    char message[4096] = {};  // more than wsprintfA ever writes
+    wsprintfA(message, kTexts.allocationFailed, 0x7FFFFFFF);
     return message;
 }
 
