@@ -101,7 +101,7 @@ DWORD WriteAll(HANDLE handle, const char* bytes, DWORD size) {
 // Builds the new file beside the old one and puts it in its place in one step, so a
 // reader sees the old file or the new one, never a part of either.
 DWORD ReplaceSettings(const char* settingsPath, const SettingsFile& old, const RepairedSettings& repaired) {
-    char process[1 + sizeof kTexts.unsignedFormat + 10];  // '.', then "%lu" with up to 10 digits in its place
+    char process[1 + kMostFormattedBytes];  // '.', then the process id
     process[0] = '.';
     wsprintfA(process + 1, kTexts.unsignedFormat, GetCurrentProcessId());
     char* newPath = JoinTexts(settingsPath, process, kTexts.replacementExtension);
