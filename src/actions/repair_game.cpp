@@ -98,6 +98,18 @@ DWORD WriteAll(HANDLE handle, const char* bytes, DWORD size) {
     return written == size ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
+// Replacing a file needs only the right to delete it, so the swap would replace a file that the
+// player protected against writing, and the new file would take the folder's permissions. The
+// player's own right to write the file is asked first: a protected file stays as it is.
+DWORD CheckWriteAccess(const char* settingsPath, const SettingsFile& old) {
+    if (!old.exists) return ERROR_SUCCESS;
+    HANDLE handle = CreateFileA(settingsPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(handle);
+    return ERROR_SUCCESS;
+}
+
 // Builds the new file beside the old one and puts it in its place in one step, so a
 // reader sees the old file or the new one, never a part of either.
 DWORD ReplaceSettings(const char* settingsPath, const SettingsFile& old, const RepairedSettings& repaired) {
@@ -178,7 +190,7 @@ DWORD RepairSettingsFile(const char* settingsPath) {
             // Already right: nothing is written.
         } else if (old.attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
-        } else {
+        } else if ((error = CheckWriteAccess(settingsPath, old)) == ERROR_SUCCESS) {
             error = ReplaceSettings(settingsPath, old, repaired);
             if (error == ERROR_ACCESS_DENIED && old.exists) error = RewriteSettingsInPlace(settingsPath, old, repaired);
         }
