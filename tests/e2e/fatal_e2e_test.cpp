@@ -45,7 +45,7 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
             EXPECT_TRUE(SendBounded(ChildCaptioned(windows[0], caption), BM_CLICK, 0, 0)) << caption;
         }
         PostKey(ChildCaptioned(windows[0], kLoadCaption), VK_SPACE);
-        Settle(500);
+        EXPECT_TRUE(PostedMessagesHandled(ChildCaptioned(windows[0], kLoadCaption)));
         EXPECT_TRUE(host.Running()) << "an action ended the process under the fatal box";
         EXPECT_FALSE(FileExists(record)) << "the game was started after a fatal error";
         EXPECT_FALSE(FileExists(folder + "\\Game.ini")) << "the repair ran after a fatal error";

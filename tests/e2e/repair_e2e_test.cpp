@@ -260,8 +260,7 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
                               3000))
             << "the focus did not come back to the launcher";
     } else {
-        SendBounded(launcher.window, WM_NULL, 0, 0);
-        Settle(300);  // no box may come
+        EXPECT_TRUE(PostedMessagesHandled(repair));  // no box came
         EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
     }
     ASSERT_TRUE(c.undo(s)) << "the cause could not be taken away";
