@@ -19,24 +19,41 @@ constexpr DWORD kLargestSettingsFile = 64 * 1024 * 1024;
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// The repairs of one file are serialised across launchers by a mutex named after the
-// file's full path in upper case (hashed: a name may not hold a backslash, nor be long).
-HANDLE LockSettings(const char* settingsPath, DWORD& error) {
-    char* upper = JoinTexts(settingsPath);
-    CharUpperBuffA(upper, static_cast<DWORD>(TextLength(upper)));
-    unsigned long long hash = 14695981039346656037ull;
-    for (const char* p = upper; *p != '\0'; ++p) {
-        hash = (hash ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
-    }
-    FreeBlock(upper);
-    char name[sizeof kTexts.repairLockPrefix + 16];
-    static_assert(sizeof name <= MAX_PATH);  // the system refuses a longer object name
-    CopyMemory(name, kTexts.repairLockPrefix, sizeof kTexts.repairLockPrefix - 1);
-    char* digit = name + sizeof kTexts.repairLockPrefix - 1;
-    for (int shift = 60; shift >= 0; shift -= 4) {
-        const int nibble = static_cast<int>(hash >> shift) & 0xF;
+// Writes value as digits hex digits, most significant first.
+char* PutHex(char* digit, unsigned long long value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        const int nibble = static_cast<int>(value >> shift) & 0xF;
         *digit++ = static_cast<char>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10);
     }
+    return digit;
+}
+
+// The repairs of one file are serialised across launchers by a mutex named after the file's
+// folder as its volume knows it: the volume's serial number and the folder's file index. Every
+// path that leads there (long or short names, a mapped drive and the folder it maps, any letter
+// case) gives the same name. The folder, not the file: the file may not exist yet, and each
+// repair puts a new file in its place.
+HANDLE LockSettings(const char* settingsPath, DWORD& error) {
+    // The folder's path with its last backslash, as a drive's root needs it ("R:\").
+    char* folderPath = JoinTexts(settingsPath);
+    folderPath[TextLength(folderPath) - (sizeof kTexts.game - 1) - (sizeof kTexts.iniExtension - 1)] = '\0';
+    HANDLE folder = CreateFileA(folderPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    FreeBlock(folderPath);
+    if (folder == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL known = GetFileInformationByHandle(folder, &info);
+    if (!known) error = GetLastError();
+    CloseHandle(folder);
+    if (!known) return nullptr;
+    char name[sizeof kTexts.repairLockPrefix + 24];
+    static_assert(sizeof name <= MAX_PATH);  // the system refuses a longer object name
+    CopyMemory(name, kTexts.repairLockPrefix, sizeof kTexts.repairLockPrefix - 1);
+    char* digit = PutHex(name + sizeof kTexts.repairLockPrefix - 1, info.dwVolumeSerialNumber, 8);
+    digit = PutHex(digit, (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, 16);
     *digit = '\0';
     HANDLE lock = CreateMutexA(nullptr, FALSE, name);
     if (lock == nullptr) {
