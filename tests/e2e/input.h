@@ -23,7 +23,8 @@ void RealClick(HWND window);
 // Posts a marker (the pushed look, set and taken off again) to button, behind whatever was
 // posted to its thread, and waits until it has been handled, twice over, so that what those
 // messages posted in turn (the characters of a posted key) is handled too. False when the
-// thread never got to it (it ended, or hangs).
+// thread never got to it (it ended, or hangs), and when a click that must not come takes the
+// look off again before it is seen: either way the check fails, as it should.
 bool PostedMessagesHandled(HWND button, DWORD timeoutMs = 5000);
 // Presses a real Tab behind whatever real input was given and waits until it has moved the
 // focus of thread from from to to: the input before it has then been handled. The window must
