@@ -73,7 +73,7 @@ set(LAUNCHER_SCRATCH_ROOT ${CMAKE_BINARY_DIR}/scratch CACHE PATH "Where the end-
 set(E2E_TEST_BED files.cpp processes.cpp window_search.cpp focus.cpp input.cpp message_boxes.cpp
   launcher.cpp failure_box.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
   drive_mapping_wine.cpp drive_mapping_windows.cpp file_permissions_wine.cpp file_permissions_windows.cpp
-  process_memory_wine.cpp process_memory_windows.cpp)
+  process_memory_wine.cpp process_memory_windows.cpp named_objects.cpp)
 list(TRANSFORM E2E_TEST_BED PREPEND tests/e2e/)
 launcher_test_exe(e2e_tests ${E2E_TEST_BED} tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp

@@ -18,6 +18,16 @@ mkdir -p "$area/bin" "$area/scratch"
 cp "$tests" "$area/bin/e2e_tests.exe"
 cp "$launcher" "$area/bin/launcher.exe"
 chmod -R a+rX "$area/bin"
-[ "$(id -u)" = 0 ] && chown "$UNPRIVILEGED_USER" "$area/scratch"
+if [ "$(id -u)" = 0 ]; then
+  chown "$UNPRIVILEGED_USER" "$area/scratch"
+  # A Game.ini the account may read but not write, in a folder it may write: root's, mode 644,
+  # with the bytes of the repair tests' file (kBefore in tests/e2e/repair_e2e_test.cpp). The
+  # account cannot make such a file itself; the test bed moves this one where a test asks for
+  # it (tests/e2e/file_permissions_wine.cpp).
+  mkdir "$area/scratch/not-writable"
+  printf '; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n' > "$area/scratch/not-writable/Game.ini"
+  chmod 644 "$area/scratch/not-writable/Game.ini"
+  chown "$UNPRIVILEGED_USER" "$area/scratch/not-writable"
+fi
 export LAUNCHER_EXE=$area/bin/launcher.exe SCRATCH_ROOT=$area/scratch
 as_unprivileged "$area" wine "$area/bin/e2e_tests.exe" "$@"

@@ -19,24 +19,41 @@ constexpr DWORD kLargestSettingsFile = 64 * 1024 * 1024;
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// The repairs of one file are serialised across launchers by a mutex named after the
-// file's full path in upper case (hashed: a name may not hold a backslash, nor be long).
-HANDLE LockSettings(const char* settingsPath, DWORD& error) {
-    char* upper = JoinTexts(settingsPath);
-    CharUpperBuffA(upper, static_cast<DWORD>(TextLength(upper)));
-    unsigned long long hash = 14695981039346656037ull;
-    for (const char* p = upper; *p != '\0'; ++p) {
-        hash = (hash ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
-    }
-    FreeBlock(upper);
-    char name[sizeof kTexts.repairLockPrefix + 16];
-    static_assert(sizeof name <= MAX_PATH);  // the system refuses a longer object name
-    CopyMemory(name, kTexts.repairLockPrefix, sizeof kTexts.repairLockPrefix - 1);
-    char* digit = name + sizeof kTexts.repairLockPrefix - 1;
-    for (int shift = 60; shift >= 0; shift -= 4) {
-        const int nibble = static_cast<int>(hash >> shift) & 0xF;
+// Writes value as digits hex digits, most significant first.
+char* PutHex(char* digit, unsigned long long value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        const int nibble = static_cast<int>(value >> shift) & 0xF;
         *digit++ = static_cast<char>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10);
     }
+    return digit;
+}
+
+// The repairs of one file are serialised across launchers by a mutex named after the file's
+// folder as its volume knows it: the volume's serial number and the folder's file index. Every
+// path that leads there (long or short names, a mapped drive and the folder it maps, any letter
+// case) gives the same name. The folder, not the file: the file may not exist yet, and each
+// repair puts a new file in its place.
+HANDLE LockSettings(const char* settingsPath, DWORD& error) {
+    // The folder's path with its last backslash, as a drive's root needs it ("R:\").
+    char* folderPath = JoinTexts(settingsPath);
+    folderPath[TextLength(folderPath) - (sizeof kTexts.game - 1) - (sizeof kTexts.iniExtension - 1)] = '\0';
+    HANDLE folder = CreateFileA(folderPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    FreeBlock(folderPath);
+    if (folder == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL known = GetFileInformationByHandle(folder, &info);
+    if (!known) error = GetLastError();
+    CloseHandle(folder);
+    if (!known) return nullptr;
+    char name[sizeof kTexts.repairLockPrefix + 24];
+    static_assert(sizeof name <= MAX_PATH);  // the system refuses a longer object name
+    CopyMemory(name, kTexts.repairLockPrefix, sizeof kTexts.repairLockPrefix - 1);
+    char* digit = PutHex(name + sizeof kTexts.repairLockPrefix - 1, info.dwVolumeSerialNumber, 8);
+    digit = PutHex(digit, (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, 16);
     *digit = '\0';
     HANDLE lock = CreateMutexA(nullptr, FALSE, name);
     if (lock == nullptr) {
@@ -98,10 +115,22 @@ DWORD WriteAll(HANDLE handle, const char* bytes, DWORD size) {
     return written == size ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
+// Replacing a file needs only the right to delete it, so the swap would replace a file that the
+// player protected against writing, and the new file would take the folder's permissions. The
+// player's own right to write the file is asked first: a protected file stays as it is.
+DWORD CheckWriteAccess(const char* settingsPath, const SettingsFile& old) {
+    if (!old.exists) return ERROR_SUCCESS;
+    HANDLE handle = CreateFileA(settingsPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(handle);
+    return ERROR_SUCCESS;
+}
+
 // Builds the new file beside the old one and puts it in its place in one step, so a
 // reader sees the old file or the new one, never a part of either.
 DWORD ReplaceSettings(const char* settingsPath, const SettingsFile& old, const RepairedSettings& repaired) {
-    char process[1 + sizeof kTexts.unsignedFormat + 10];  // '.', then "%lu" with up to 10 digits in its place
+    char process[1 + kMostFormattedBytes];  // '.', then the process id
     process[0] = '.';
     wsprintfA(process + 1, kTexts.unsignedFormat, GetCurrentProcessId());
     char* newPath = JoinTexts(settingsPath, process, kTexts.replacementExtension);
@@ -178,7 +207,7 @@ DWORD RepairSettingsFile(const char* settingsPath) {
             // Already right: nothing is written.
         } else if (old.attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
-        } else {
+        } else if ((error = CheckWriteAccess(settingsPath, old)) == ERROR_SUCCESS) {
             error = ReplaceSettings(settingsPath, old, repaired);
             if (error == ERROR_ACCESS_DENIED && old.exists) error = RewriteSettingsInPlace(settingsPath, old, repaired);
         }

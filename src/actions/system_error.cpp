@@ -77,7 +77,7 @@ char* FillInserts(const char* text, const char* insert) {
 }
 
 char* DescribeSystemError(unsigned long error, const char* insert) {
-    char number[sizeof kTexts.unsignedFormat + 10];  // "%lu" with up to 10 digits in its place
+    char number[kMostFormattedBytes];
     wsprintfA(number, kTexts.unsignedFormat, error);
     // The inserts are filled here, not by the system: it would read a list of arguments
     // as long as the text asks for, and a '%' in the path would be taken for a format.

@@ -2,7 +2,7 @@
 // and the actions need nothing from the shell; the shell, which owns every ending, supplies them.
 #pragma once
 
-#include "texts.h"
+#include "runtime/text.h"
 
 // Runs the ending clean-up and ends the process with exitCode.
 [[noreturn]] void EndProgram(int exitCode);
@@ -11,6 +11,5 @@
 // with the fatal exit code.
 [[noreturn]] void OutOfMemory(const char* message);
 
-// Room for the out-of-memory message: its text with the byte count (at most 11 characters,
-// "-2147483648") in place of its "%d".
-constexpr unsigned int kOutOfMemoryMessageSize = sizeof kTexts.allocationFailed - 2 + 11;
+// Room for the out-of-memory message: whatever wsprintfA makes of its text and the byte count.
+constexpr unsigned int kOutOfMemoryMessageSize = kMostFormattedBytes;

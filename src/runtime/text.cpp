@@ -62,11 +62,14 @@ void* AllocateBlock(unsigned int byteCount) {
     if (block == nullptr) {
         // The heap is exhausted, so the message is formatted into a buffer of its own.
         char message[kOutOfMemoryMessageSize];
-        static_assert(kOutOfMemoryMessageSize <= 1024);  // wsprintfA writes no more: a longer text would be cut
-        wsprintfA(message, kTexts.allocationFailed, static_cast<int>(byteCount));
+        FormatAllocationFailure(message, byteCount);
         OutOfMemory(message);
     }
     return block;
+}
+
+void FormatAllocationFailure(char (&message)[kMostFormattedBytes], unsigned int byteCount) {
+    wsprintfA(message, kTexts.allocationFailed, static_cast<int>(byteCount));
 }
 
 void FreeBlock(const void* block) {

@@ -23,6 +23,14 @@ char* JoinTexts(Parts... parts) {
     return text_internal::JoinTextParts(list, lengths, static_cast<int>(sizeof...(parts)));
 }
 
+// wsprintfA writes at most this many bytes, the NUL included, whatever its format asks for: a
+// width (%020d) makes a number as long as it likes, so every buffer a number is formatted into
+// has this room.
+constexpr unsigned int kMostFormattedBytes = 1024;
+
+// The out-of-memory message: allocationFailed with byteCount in place of its number.
+void FormatAllocationFailure(char (&message)[kMostFormattedBytes], unsigned int byteCount);
+
 // A new copy of text, or null when text is null or empty.
 char* CopyText(const char* text);
 

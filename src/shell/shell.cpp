@@ -19,10 +19,9 @@ void LauncherEndRoutine() {}
 
 // The fatal box's text: heading, code line, message and line end. The message is one of the
 // launcher's own: the window failure, or the out-of-memory message with its byte count.
-constexpr unsigned int kDecimalDigits = 11;  // "-2147483648"
 constexpr unsigned int kLongestFatalMessage =
     kOutOfMemoryMessageSize > sizeof kTexts.windowFailed ? kOutOfMemoryMessageSize : sizeof kTexts.windowFailed;
-constexpr unsigned int kFatalTextSize = sizeof kTexts.fatalHeading + sizeof kTexts.codeLabel + kDecimalDigits +
+constexpr unsigned int kFatalTextSize = sizeof kTexts.fatalHeading + sizeof kTexts.codeLabel + kMostFormattedBytes +
                                         sizeof kTexts.paragraphEnd + sizeof kTexts.messageLabel + kLongestFatalMessage +
                                         sizeof kTexts.lineEnd;
 
@@ -126,7 +125,7 @@ void ReportFatalError(const char* message, int code) {
     text[0] = '\0';
     Append(text, sizeof text, used, kTexts.fatalHeading);
     if (code != 0) {
-        char number[sizeof kTexts.decimalFormat + kDecimalDigits];
+        char number[kMostFormattedBytes];
         wsprintfA(number, kTexts.decimalFormat, code);
         Append(text, sizeof text, used, kTexts.codeLabel);
         Append(text, sizeof text, used, number);

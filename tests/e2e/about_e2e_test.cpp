@@ -51,10 +51,10 @@ TEST_F(About, AClickWhileItIsUpOpensNoSecondBox) {
     GetWindowRect(about_, &buttonRect);
     ASSERT_FALSE(IntersectRect(&overlap, &boxRect, &buttonRect));
     RealClick(about_);  // the disabled window takes this one nowhere
-    Settle(500);
-    EXPECT_EQ(TopWindows(launcher_.process.Id(), "#32770").size(), 1u);
-    PressOk(box);
-    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), 3000));
+    // A click on the box's OK behind it: handled after the first, it closes the one box; a
+    // second box would stand over the first and stay.
+    RealClick(GetDlgItem(box.box, IDOK));
+    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), 3000)) << "a second box opened";
 }
 
 TEST_F(About, SpaceOnTheFocusedButtonOpensItAndEnterDoesNot) {
@@ -64,7 +64,7 @@ TEST_F(About, SpaceOnTheFocusedButtonOpensItAndEnterDoesNot) {
     PostKey(load, VK_TAB);
     ASSERT_TRUE(WaitForFocus(launcher_.process.ThreadId(), about_, 2000));
     PostKey(about_, VK_RETURN);
-    Settle(400);
+    ASSERT_TRUE(PostedMessagesHandled(about_));
     EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
     PostKey(about_, VK_SPACE);
     MessageBoxView box;
@@ -86,7 +86,7 @@ TEST_F(About, NoClickSentStraightToAButtonRunsAnActionWhileItIsUp) {
     EXPECT_TRUE(SendBounded(launcher_.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(about_), BN_CLICKED),
                             reinterpret_cast<LPARAM>(about_)))
         << "a second about box opened";
-    Settle(300);
+    ASSERT_TRUE(PostedMessagesHandled(about_));
     EXPECT_FALSE(FileExists(ini)) << "the repair ran under the about box";
     EXPECT_EQ(TopWindows(launcher_.process.Id(), "#32770").size(), 1u);
     PressOk(box);

@@ -81,11 +81,13 @@ TEST_F(Buttons, ShiftTabGoesBackwardsThroughTheSameOrder) {
 TEST_F(Buttons, EscWithAModifierDoesNotClose) {
     ASSERT_TRUE(BringToFront(launcher_.window));
     ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
-    for (WORD modifier : {VK_CONTROL, VK_SHIFT, VK_MENU}) {
-        TypeKeys({modifier}, VK_ESCAPE);
-        Settle(300);
-        EXPECT_TRUE(launcher_.process.Running()) << modifier;
-        BringToFront(launcher_.window);
+    const HWND tabOrder[] = {load_, repair_, about_, load_};
+    const WORD modifiers[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
+    for (int i = 0; i < 3; ++i) {
+        TypeKeys({modifiers[i]}, VK_ESCAPE);
+        BringToFront(launcher_.window);  // Alt+Esc may send the window to the back
+        EXPECT_TRUE(InputHandled(Thread(), tabOrder[i], tabOrder[i + 1])) << modifiers[i];
+        EXPECT_TRUE(launcher_.process.Running()) << modifiers[i];
     }
     TypeKeys({}, VK_ESCAPE);  // and the plain key still does
     EXPECT_EQ(launcher_.process.WaitForExit(5000), 0u);
@@ -95,7 +97,7 @@ TEST_F(Buttons, EnterClicksNothing) {
     ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
     // No Game.exe here: a click on load game would bring its error box.
     PostKey(load_, VK_RETURN);
-    Settle(500);
+    ASSERT_TRUE(PostedMessagesHandled(load_));
     EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
     EXPECT_TRUE(launcher_.process.Running());
     EXPECT_EQ(FocusOf(Thread()), load_);
@@ -108,9 +110,9 @@ TEST_F(Buttons, APressReleasedOutsideTheButtonRunsNothing) {
     const POINT inside = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     const POINT outside = {rect.right + 150, inside.y};
     MouseDrag(inside, outside);
-    Settle(400);
+    // The press did reach the button, and the release is handled before the Tab behind it.
+    EXPECT_TRUE(InputHandled(Thread(), about_, load_));
     EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
-    EXPECT_TRUE(WaitForFocus(Thread(), about_, 2000));  // the press did reach the button
     // Released over it, the same press is a click.
     MouseDrag(inside, inside);
     MessageBoxView box;
@@ -122,7 +124,7 @@ TEST_F(Buttons, ArrowKeysDoNotMoveTheFocus) {
     ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
     PostKey(load_, VK_DOWN);
     PostKey(load_, VK_RIGHT);
-    Settle(300);
+    ASSERT_TRUE(PostedMessagesHandled(load_));
     EXPECT_EQ(FocusOf(Thread()), load_);
 }
 

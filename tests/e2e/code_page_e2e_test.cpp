@@ -321,7 +321,7 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
         EXPECT_EQ(ReadWholeFile(folder_ + L"\\Game.ini"), kStaleSettings);
         EXPECT_EQ(FolderEntries(folder_), files);
     }
-    Settle(300);
+    EXPECT_TRUE(PostedMessagesHandled(repair));
     EXPECT_EQ(launcher.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the launcher should stay open";
     EXPECT_TRUE(RunningGames().empty()) << "a game was started";
     EXPECT_FALSE(FileExists(record_));

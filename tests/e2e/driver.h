@@ -13,6 +13,7 @@
 #include "launcher.h"          // the launcher's class and captions, a started launcher
 #include "launcher_test.h"     // a test with one launcher in a game folder
 #include "message_boxes.h"     // message boxes, read and answered
+#include "named_objects.h"     // the session's named objects, listed
 #include "platform.h"          // Wine or Windows, for the seams
 #include "process_memory.h"    // another process's private memory (Wine and Windows sides)
 #include "processes.h"         // started programs

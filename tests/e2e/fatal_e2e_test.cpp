@@ -45,7 +45,7 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
             EXPECT_TRUE(SendBounded(ChildCaptioned(windows[0], caption), BM_CLICK, 0, 0)) << caption;
         }
         PostKey(ChildCaptioned(windows[0], kLoadCaption), VK_SPACE);
-        Settle(500);
+        EXPECT_TRUE(PostedMessagesHandled(ChildCaptioned(windows[0], kLoadCaption)));
         EXPECT_TRUE(host.Running()) << "an action ended the process under the fatal box";
         EXPECT_FALSE(FileExists(record)) << "the game was started after a fatal error";
         EXPECT_FALSE(FileExists(folder + "\\Game.ini")) << "the repair ran after a fatal error";
@@ -58,10 +58,11 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
     CloseStandInGames();
 }
 
-// The out-of-memory message with the byte count the heap host asks for.
+// The out-of-memory message with the byte count the heap host asks for, as the system's
+// formatter makes it of the launcher's text (which may give the number a width).
 std::string OutOfMemoryMessage() {
-    std::string message = kTexts.allocationFailed;
-    message.replace(message.find("%d"), 2, "2147483647");
+    char message[4096] = {};  // more than wsprintfA ever writes
+    wsprintfA(message, kTexts.allocationFailed, 0x7FFFFFFF);
     return message;
 }
 

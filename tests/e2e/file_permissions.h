@@ -11,9 +11,14 @@ enum class Access {
     Full,      // as a new file or folder of the account
     ReadOnly,  // a file that cannot be written; a folder in which nothing can be made or removed
     None,      // a file that cannot even be read
+    // A file that cannot be written but, as a deny entry for writing alone leaves it, can still
+    // be deleted or replaced; no read-only attribute shows it. Only the account's own tests
+    // ask for it: it is not given back.
+    WriteDenied,
 };
 
-// The seam: path a Windows path; says whether the rights were set.
+// The seam: path a Windows path; says whether the rights were set. WriteDenied keeps the file's
+// bytes, not necessarily its file object.
 struct FilePermissions {
     virtual bool Set(const std::string& path, Access access) const = 0;
 };

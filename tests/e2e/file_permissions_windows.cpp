@@ -10,7 +10,9 @@ namespace {
 struct DenyingEntry : FilePermissions {
     bool Set(const std::string& path, Access access) const override {
         // Specific rights only: a generic right would deny SYNCHRONIZE too, which every open asks for.
-        const std::string denied = access == Access::None ? "(RD)" : "(WD,AD,WEA,WA,DC)";
+        const std::string denied = access == Access::None          ? "(RD)"
+                                   : access == Access::WriteDenied ? "(WD,AD,WEA,WA)"
+                                                                   : "(WD,AD,WEA,WA,DC)";
         return Icacls("\"" + path + "\" /remove:d *S-1-1-0") &&
                (access == Access::Full || Icacls("\"" + path + "\" /deny *S-1-1-0:" + denied));
     }

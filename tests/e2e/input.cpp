@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include "focus.h"
+#include "wait_until.h"
+
 namespace e2e {
 
 bool SendBounded(HWND target, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
@@ -53,6 +56,28 @@ void RealClick(HWND window) {
     GetWindowRect(window, &rect);
     const POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     MouseDrag(middle, middle);
+}
+
+bool PostedMessagesHandled(HWND button, DWORD timeoutMs) {
+    for (int round = 0; round < 2; ++round) {
+        if (!PostMessageA(button, BM_SETSTATE, TRUE, 0)) return false;
+        const bool handled = testbed::WaitUntil(
+            [&] {
+                DWORD_PTR state = 0;
+                return SendMessageTimeoutA(button, BM_GETSTATE, 0, 0, SMTO_NORMAL, 500, &state) != 0 &&
+                       (state & BST_PUSHED) != 0;
+            },
+            timeoutMs);
+        SendBounded(button, BM_SETSTATE, FALSE, 0);
+        if (!handled) return false;
+    }
+    return true;
+}
+
+bool InputHandled(DWORD thread, HWND from, HWND to, DWORD timeoutMs) {
+    if (!WaitForFocus(thread, from, timeoutMs)) return false;
+    TypeKeys({}, VK_TAB);
+    return WaitForFocus(thread, to, timeoutMs);
 }
 
 void Settle(DWORD ms) { Sleep(ms); }

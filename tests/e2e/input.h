@@ -16,8 +16,22 @@ void TypeKeys(std::initializer_list<WORD> modifiers, WORD key);
 void MouseDrag(POINT press, POINT release);
 // A real click in the middle of window.
 void RealClick(HWND window);
-// Gives the launcher time to do what it must not do (a box that must not open, a focus that
-// must not move); what it must do is waited for with WaitUntil instead.
+// Barriers for checks that something did not happen: a thread takes sent messages first, then
+// posted ones, then keyboard and mouse input, so each barrier is a later event of the same kind
+// whose handling shows, and a check made after it sees everything before it handled.
+//
+// Posts a marker (the pushed look, set and taken off again) to button, behind whatever was
+// posted to its thread, and waits until it has been handled, twice over, so that what those
+// messages posted in turn (the characters of a posted key) is handled too. False when the
+// thread never got to it (it ended, or hangs), and when a click that must not come takes the
+// look off again before it is seen: either way the check fails, as it should.
+bool PostedMessagesHandled(HWND button, DWORD timeoutMs = 5000);
+// Presses a real Tab behind whatever real input was given and waits until it has moved the
+// focus of thread from from to to: the input before it has then been handled. The window must
+// be in the foreground.
+bool InputHandled(DWORD thread, HWND from, HWND to, DWORD timeoutMs = 3000);
+// A pause where time itself must pass (a file's write time that must move on, another program
+// taking the foreground); never what a check waits on: a barrier above or WaitUntil is.
 void Settle(DWORD ms = 150);
 
 }  // namespace e2e

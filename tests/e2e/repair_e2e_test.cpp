@@ -133,8 +133,9 @@ TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
 }
 
 // What stands at Game.ini before a case plants its cause.
-enum class Before { File, Nothing, Folder, HugeFile, DoubledByAnOlderLauncher };
+enum class Before { File, Nothing, Folder, HugeFile, DoubledByAnOlderLauncher, WriteDeniedFile };
 
+// tests/unprivileged.sh writes these bytes too, into the file the account may not write.
 const std::string kBefore = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
 const std::string kRepaired = "; keep\r\n[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n";
 // What an older launcher left after two repairs: its six lines above the old ones, twice. The
@@ -168,6 +169,7 @@ struct CannotWrite {
     bool (*undo)(Scene&);
     DWORD error;
     bool repairsOnceUndone;  // with the cause gone, the next click repairs
+    bool protectionStays = false;  // the file still refuses to be written afterwards
 };
 
 bool Nothing(Scene&) { return true; }
@@ -188,12 +190,24 @@ bool FileUnreadable(Scene& s) { return Permissions().Set(s.path, Access::None); 
 bool FileFull(Scene& s) { return Permissions().Set(s.path, Access::Full); }
 bool FolderLocked(Scene& s) { return Permissions().Set(s.folder, Access::ReadOnly); }
 bool FolderFull(Scene& s) { return Permissions().Set(s.folder, Access::Full); }
+// The account may not write the file, though nothing shows it: no read-only attribute.
+bool RefusesWriting(Scene& s) {
+    HANDLE file = CreateFileA(s.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED &&
+           (GetFileAttributesA(s.path.c_str()) & FILE_ATTRIBUTE_READONLY) == 0;
+}
 
 // Makes what stands at Game.ini before the case.
 bool Arrange(const Scene& s, Before before) {
     switch (before) {
     case Before::File: WriteWholeFile(s.path, kBefore); return FileExists(s.path);
     case Before::DoubledByAnOlderLauncher: WriteWholeFile(s.path, kDoubled); return FileExists(s.path);
+    case Before::WriteDeniedFile:
+        WriteWholeFile(s.path, kBefore);
+        return Permissions().Set(s.path, Access::WriteDenied);
     case Before::Nothing: return true;
     case Before::Folder: return CreateDirectoryA(s.path.c_str(), nullptr) != FALSE;
     case Before::HugeFile: {
@@ -241,14 +255,20 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
     if (c.error != ERROR_SUCCESS) {
         ExpectFailureBox(launcher, kTexts.repairFailedCaption, kTexts.repairFailedIntro, s.path, c.error);
         EXPECT_TRUE(launcher.process.Running());
+        // The keyboard is the launcher's again: the focus is back on one of its buttons.
+        EXPECT_TRUE(WaitUntil([&] { return IsChild(launcher.window, FocusOf(launcher.process.ThreadId())) != FALSE; },
+                              3000))
+            << "the focus did not come back to the launcher";
     } else {
-        SendBounded(launcher.window, WM_NULL, 0, 0);
-        Settle(300);  // no box may come
+        EXPECT_TRUE(PostedMessagesHandled(repair));  // no box came
         EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
     }
     ASSERT_TRUE(c.undo(s)) << "the cause could not be taken away";
     if (c.error != ERROR_SUCCESS) EXPECT_EQ(StateOf(s.path), before) << "the repair changed Game.ini";
     else EXPECT_EQ(Hex(ReadWholeFile(s.path)), Hex(RepairedFrom(c.before))) << "compared byte for byte";
+    if (c.protectionStays) {
+        EXPECT_TRUE(RefusesWriting(s)) << "the repair took the file's protection away";
+    }
     EXPECT_EQ(FolderEntries(s.folder), entries) << "the repair left something behind";
     if (c.repairsOnceUndone) {
         // Once the file may be written again, the repair works and says nothing.
@@ -310,7 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The same where the new text is shorter: the file is cut to it, no old bytes behind its end.
         CannotWrite{"LockedFolderShorterFile", Before::DoubledByAnOlderLauncher, FolderLocked, FolderFull,
                     ERROR_SUCCESS, false},
-        CannotWrite{"HeldWithoutSharing", Before::File, HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION, true}),
+        CannotWrite{"HeldWithoutSharing", Before::File, HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION, true},
+        // Protected against writing alone, as a deny entry for writing protects it: the swap
+        // could replace it all the same, and the new file would be the account's to write.
+        CannotWrite{"WriteDeniedFile", Before::WriteDeniedFile, RefusesWriting, Nothing, ERROR_ACCESS_DENIED, false,
+                    true}),
     CaseName);
 
 TEST_F(Repair, WritesTheRunDirectoryFileWhateverTheCurrentDirectory) {

@@ -1,6 +1,6 @@
 // What the repair promises beyond the lines it writes: an existing Game.ini replaced whole in
 // one step, a file in the form Windows' reader reads, and one lock per file that a holder's end
-// or a path's letter case cannot split. (The in-place rewrite cut to a shorter text is a row of
+// or another path to its folder cannot split. (The in-place rewrite cut to a shorter text is a row of
 // the unprivileged table in repair_e2e_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -16,16 +16,27 @@ const std::string kEngineLines = EngineLines();
 
 const std::vector<std::string> kOnlyTheGamesFiles = {"Game.ini", "launcher.exe"};
 
-// The name of the lock that serialises the repairs of one settings file, as every launcher
-// version makes it: the full path in upper case, hashed (64-bit FNV-1a), in hex behind a prefix.
-std::string RepairLockName(const std::string& settingsPath) {
-    std::string upper = settingsPath;
-    CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
-    unsigned long long hash = 14695981039346656037ull;
-    for (unsigned char c : upper) hash = (hash ^ c) * 1099511628211ull;
-    std::string name = kTexts.repairLockPrefix;
-    for (int shift = 60; shift >= 0; shift -= 4) name += "0123456789ABCDEF"[(hash >> shift) & 0xF];
-    return name;
+// The name of the repair lock that the launcher of the button repair takes for settingsPath,
+// learnt from the launcher, not worked out: it repairs a large Game.ini there again and again
+// while the session's named objects are searched for one with the lock's prefix. Empty when
+// none was seen.
+std::string RepairLockNameSeen(HWND repair, const std::string& settingsPath) {
+    std::string large = "[Game]\r\n" + kEngineLines + "[Save]\r\n";
+    while (large.size() < 1024 * 1024) large += "Slot" + std::to_string(large.size()) + "=a saved game\r\n";
+    WriteWholeFile(settingsPath, large);
+    for (int i = 0; i < 100; ++i) PostMessageA(repair, BM_CLICK, 0, 0);
+    const std::string prefix = kTexts.repairLockPrefix;
+    std::string seen;
+    WaitUntil(
+        [&] {
+            for (const std::string& name : SessionObjectNames()) {
+                if (name.compare(0, prefix.size(), prefix) == 0) seen = name;
+            }
+            return !seen.empty();
+        },
+        10000);
+    EXPECT_TRUE(PostedMessagesHandled(repair, 30000)) << "the repairs did not end";
+    return seen;
 }
 
 class RepairSafety : public LauncherTest {
@@ -104,9 +115,11 @@ DWORD WINAPI HoldUntilEnd(void* parameter) {
 TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
     StartIn(ScratchFolder("repair-safety\\abandoned"));
+    const std::string name = RepairLockNameSeen(repair_, Path());
+    ASSERT_FALSE(name.empty()) << "no repair lock was seen";
     WriteWholeFile(Path(), before);
     // Kept open here, so the lock outlives its holder's thread.
-    HANDLE lock = CreateMutexA(nullptr, FALSE, RepairLockName(Path()).c_str());
+    HANDLE lock = CreateMutexA(nullptr, FALSE, name.c_str());
     ASSERT_NE(lock, nullptr);
     LockHolder holder = {lock, CreateEventA(nullptr, TRUE, FALSE, nullptr),
                          CreateEventA(nullptr, TRUE, FALSE, nullptr)};
@@ -134,39 +147,64 @@ TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     CloseHandle(lock);
 }
 
-// The file system finds a folder whatever the letter case of its name (Windows always; Wine
-// when the exact name is missing), so one Game.ini can be reached through two spellings of its
-// path. Both must take one lock: while a launcher reached through one spelling holds it (this
-// test holds it as that launcher would), a launcher started through the other waits.
-TEST_F(RepairSafety, LaunchersReachedThroughPathsThatDifferInLetterCaseShareOneLock) {
-    const std::string parent = ScratchFolder("repair-safety\\case");
-    const std::string folder = ScratchFolder("repair-safety\\case\\Game Folder");
-    const std::string otherSpelling = parent + "\\gAME fOLDER";
-    const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
-    WriteWholeFile(folder + "\\Game.ini", before);
+// One Game.ini can be reached through other spellings of its folder's path: a drive mapped onto
+// the folder, other letter case (the file system finds a folder whatever the case of its name:
+// Windows always, Wine when the exact name is missing), its short name. Launchers that reach it
+// through any of them must take one lock: while the lock that a launcher took by one spelling
+// is held (this test holds it as that launcher would), a launcher started by another waits.
+TEST_F(RepairSafety, LaunchersReachingOneFolderThroughOtherPathsShareOneLock) {
+    TestDrive drive('R', "drive-root");
+    ASSERT_TRUE(drive.Ready());
+    const std::string folder = ScratchFolder("drive-root\\Game Folder");
+    const std::string path = folder + "\\Game.ini";
     CopyInto(LauncherExe(), folder, "launcher.exe");
-    ASSERT_TRUE(FileExists(otherSpelling + "\\launcher.exe")) << "the file system does not fold letter case here";
-
-    HANDLE lock = CreateMutexA(nullptr, TRUE, RepairLockName(folder + "\\Game.ini").c_str());
+    std::string name;
+    {
+        Launcher first;
+        ASSERT_TRUE(first.Start(folder, folder));
+        name = RepairLockNameSeen(ChildCaptioned(first.window, kRepairCaption), path);
+        PostKey(first.window, VK_ESCAPE);
+        EXPECT_EQ(first.process.WaitForExit(5000), 0u);
+    }
+    ASSERT_FALSE(name.empty()) << "no repair lock was seen";
+    char shortPath[MAX_PATH] = {};
+    ASSERT_NE(GetShortPathNameA(folder.c_str(), shortPath, sizeof shortPath), 0u);
+    const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
+    HANDLE lock = CreateMutexA(nullptr, TRUE, name.c_str());
     ASSERT_NE(lock, nullptr);
-    Launcher other;
-    ASSERT_TRUE(other.Start(otherSpelling, otherSpelling));
-    // The other launcher knows its folder by the other spelling.
-    char module[MAX_PATH * 2] = {};
-    GetModuleFileNameExA(other.process.Handle(), nullptr, module, sizeof module);
-    ASSERT_EQ(std::string(module), otherSpelling + "\\launcher.exe") << "one spelling for both: nothing to tell apart";
-
-    // The click does not come back while the repair waits for the lock.
-    EXPECT_FALSE(SendBounded(ChildCaptioned(other.window, kRepairCaption), BM_CLICK, 0, 0, 1000))
-        << "two launchers would repair one file at once";
-    EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini"), before) << "two launchers repaired one file at once";
+    const struct {
+        std::string spelling;
+        bool mayBeLengthened;  // Wine gives a program started by its short path its long one
+    } spellings[] = {{drive.Root() + "\\Game Folder", false},
+                     {drive.Folder() + "\\gAME fOLDER", false},
+                     {shortPath, testbed::RunningUnderWine()}};
+    for (const auto& [spelling, mayBeLengthened] : spellings) {
+        SCOPED_TRACE(spelling);
+        ASSERT_TRUE(FileExists(spelling + "\\launcher.exe")) << "this spelling does not lead to the folder here";
+        WriteWholeFile(path, before);
+        Launcher other;
+        ASSERT_TRUE(other.Start(spelling, spelling));
+        char module[MAX_PATH * 2] = {};
+        GetModuleFileNameExA(other.process.Handle(), nullptr, module, sizeof module);
+        if (mayBeLengthened && std::string(module) == folder + "\\launcher.exe") {
+            // One spelling for both: nothing to tell apart.
+        } else {
+            ASSERT_EQ(std::string(module), spelling + "\\launcher.exe") << "the launcher knows its folder otherwise";
+            // The click does not come back while the repair waits for the lock.
+            EXPECT_FALSE(SendBounded(ChildCaptioned(other.window, kRepairCaption), BM_CLICK, 0, 0, 1000))
+                << "two launchers would repair one file at once";
+            EXPECT_EQ(ReadWholeFile(path), before) << "two launchers repaired one file at once";
+            ReleaseMutex(lock);
+            EXPECT_TRUE(SendBounded(other.window, WM_NULL, 0, 0, 5000));
+            EXPECT_EQ(ReadWholeFile(path), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
+            EXPECT_TRUE(TopWindows(other.process.Id(), "#32770").empty());
+            EXPECT_EQ(WaitForSingleObject(lock, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+        }
+        PostKey(other.window, VK_ESCAPE);
+        EXPECT_EQ(other.process.WaitForExit(5000), 0u);
+    }
     ReleaseMutex(lock);
-    EXPECT_TRUE(SendBounded(other.window, WM_NULL, 0, 0, 5000));
-    EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini"), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
-    EXPECT_TRUE(TopWindows(other.process.Id(), "#32770").empty());
     CloseHandle(lock);
-    PostKey(other.window, VK_ESCAPE);
-    EXPECT_EQ(other.process.WaitForExit(5000), 0u);
 }
 
 }  // namespace

@@ -56,8 +56,7 @@ TEST(Soak, OneLauncherHoldsUpUnderLongUse) {
         ASSERT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 1000)) << "about box " << i;
     }
     for (int i = 0; i < 99; ++i) SendBounded(repair, BM_CLICK, 0, 0);
-    SendBounded(launcher.window, WM_NULL, 0, 0);
-    Settle(300);
+    ASSERT_TRUE(PostedMessagesHandled(repair));
     const Footprint after = Measure(process, launcher.process.Id(), folder + "\\launcher.exe");
 
     EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini"), afterFirstRepair);

@@ -77,7 +77,7 @@ TEST_F(LauncherWindowTest, DoubleClickOnTheCaptionNeitherMaximisesNorResizes) {
     RECT before, after;
     GetWindowRect(launcher_.window, &before);
     PostMessageA(launcher_.window, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(before.left + 100, before.top + 8));
-    Settle(300);
+    ASSERT_TRUE(PostedMessagesHandled(ChildCaptioned(launcher_.window, kLoadCaption)));
     GetWindowRect(launcher_.window, &after);
     EXPECT_TRUE(EqualRect(&before, &after));
     EXPECT_FALSE(IsZoomed(launcher_.window));

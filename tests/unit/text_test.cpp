@@ -76,6 +76,23 @@ TEST(CopyText, CopiesIntoANewBlockAndGivesNullForEmpty) {
     EXPECT_EQ(HeapSize(GetProcessHeap(), 0, copy.text), sizeof original);
 }
 
+// The out-of-memory message goes into a buffer of its own, since the heap is exhausted. A
+// maintainer's text may give its number a width (the long texts' does), and wsprintfA then
+// writes as much as the width asks, up to its limit: all of it lands inside that buffer.
+TEST(AllocationFailure, TheMessageFitsItsBufferWhateverWidthTheTextGivesTheNumber) {
+    struct {
+        char message[kMostFormattedBytes];
+        char behind[kMostFormattedBytes];
+    } room;
+    FillMemory(room.behind, sizeof room.behind, 0x5A);
+    FormatAllocationFailure(room.message, 0x7FFFFFFF);
+    char expected[4 * kMostFormattedBytes] = {};  // more than wsprintfA ever writes
+    wsprintfA(expected, kTexts.allocationFailed, 0x7FFFFFFF);
+    EXPECT_STREQ(room.message, expected);
+    EXPECT_EQ(std::string(room.behind, sizeof room.behind), std::string(sizeof room.behind, '\x5A'))
+        << "the message ran past its buffer";
+}
+
 TEST(FreeBlock, NeverFreesNullOrALiteralText) {
     RegisterConstantArea(&kTexts, &kTexts + 1);
     FreeBlock(nullptr);
