@@ -35,6 +35,12 @@ std::vector<std::string> GameFolderWith(std::vector<std::string> extra) {
     return names;
 }
 
+std::vector<std::wstring> WideGameFolderWith(std::vector<std::wstring> extra) {
+    for (const std::string& name : GameFileNames()) extra.push_back(WidePath(name));
+    std::sort(extra.begin(), extra.end());
+    return extra;
+}
+
 std::string MissingFilesBoxText(const std::string& folder, const std::vector<MissingFile>& missing) {
     std::string text = kTexts.missingFilesIntro;
     bool libraryMissing = false;

@@ -23,6 +23,7 @@ bool LayOutGame(const std::string& folder);
 std::vector<std::string> GameFileNames();
 // The sorted names of a laid-out game folder that holds extra files besides (Game.ini, the launcher).
 std::vector<std::string> GameFolderWith(std::vector<std::string> extra);
+std::vector<std::wstring> WideGameFolderWith(std::vector<std::wstring> extra);
 
 // One file the repair's box names as missing; error is the system's reason it gives for it,
 // ERROR_SUCCESS where it gives none (the file is simply not there).

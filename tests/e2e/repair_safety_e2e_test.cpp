@@ -14,7 +14,8 @@ namespace {
 
 const std::string kEngineLines = EngineLines();
 
-const std::vector<std::string> kOnlyTheGamesFiles = {"Game.ini", "launcher.exe"};
+// A game folder holds what the game needs (so a repair there says nothing), Game.ini and the launcher.
+const std::vector<std::string> kOnlyTheGamesFiles = GameFolderWith({"Game.ini", "launcher.exe"});
 
 // The name of the lock that serialises the repairs of one settings file, as every launcher
 // version makes it: the full path in upper case, hashed (64-bit FNV-1a), in hex behind a prefix.
@@ -38,6 +39,7 @@ protected:
 // through a second name of it, a hard link), and the name leads to another file object.
 TEST_F(RepairSafety, AnExistingGameIniIsReplacedByANewFileNotRewrittenWhereItIs) {
     const std::string folder = ScratchFolder("repair-safety\\replaced");
+    ASSERT_TRUE(LayOutGame(folder));
     const std::string link = ScratchFolder("repair-safety\\replaced-link") + "\\old Game.ini";
     const std::string before = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
     WriteWholeFile(folder + "\\Game.ini", before);
@@ -59,7 +61,9 @@ TEST_F(RepairSafety, AnExistingGameIniIsReplacedByANewFileNotRewrittenWhereItIs)
 // mark, which both Windows and Wine read as Unicode. Bytes that are not UTF-8 behind that mark
 // have no character to keep: the file stays as it was and the box says why.
 TEST_F(RepairSafety, AGameIniMarkedUtf8BecomesUtf16LeAndOneThatIsNotUtf8IsReported) {
-    StartIn(ScratchFolder("repair-safety\\utf8"));
+    const std::string folder = ScratchFolder("repair-safety\\utf8");
+    ASSERT_TRUE(LayOutGame(folder));
+    StartIn(folder);
     // "[Game]" on the first line, behind the mark; 岚翎 as UTF-8.
     WriteWholeFile(Path(), "\xEF\xBB\xBF[Game]\r\nName=\xE5\xB2\x9A\xE7\xBF\x8E\r\nLibrary=\r\n");
     ClickRepair();
@@ -103,7 +107,9 @@ DWORD WINAPI HoldUntilEnd(void* parameter) {
 // waits while the lock is held, which shows that the name is the launcher's own.
 TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
-    StartIn(ScratchFolder("repair-safety\\abandoned"));
+    const std::string folder = ScratchFolder("repair-safety\\abandoned");
+    ASSERT_TRUE(LayOutGame(folder));
+    StartIn(folder);
     WriteWholeFile(Path(), before);
     // Kept open here, so the lock outlives its holder's thread.
     HANDLE lock = CreateMutexA(nullptr, FALSE, RepairLockName(Path()).c_str());
@@ -145,6 +151,7 @@ TEST_F(RepairSafety, LaunchersReachedThroughPathsThatDifferInLetterCaseShareOneL
     const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
     WriteWholeFile(folder + "\\Game.ini", before);
     CopyInto(LauncherExe(), folder, "launcher.exe");
+    ASSERT_TRUE(LayOutGame(folder));
     ASSERT_TRUE(FileExists(otherSpelling + "\\launcher.exe")) << "the file system does not fold letter case here";
 
     HANDLE lock = CreateMutexA(nullptr, TRUE, RepairLockName(folder + "\\Game.ini").c_str());
