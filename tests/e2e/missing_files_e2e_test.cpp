@@ -170,6 +170,8 @@ std::vector<MissingFile> RefusedLibrary(const std::string& folder) {
     return {{Needed::Library, LoadRefusal(LibraryIn(folder))}};
 }
 
+void PrintTo(const Lacking& c, std::ostream* out) { *out << c.name; }
+
 class MissingFilesCase : public MissingFiles, public ::testing::WithParamInterface<Lacking> {};
 
 TEST_P(MissingFilesCase, TheBoxNamesExactlyWhatLacksAndGameIniIsRepaired) {
@@ -225,6 +227,11 @@ protected:
         placed_ = true;
     }
     void TearDown() override {
+        // The launcher ends first: a library it kept loaded could not be taken away.
+        if (launcher_.process.Handle() != nullptr && launcher_.process.Running()) {
+            TerminateProcess(launcher_.process.Handle(), 1);
+            launcher_.process.WaitForExit(5000);
+        }
         if (placed_) {
             EXPECT_TRUE(DeleteFileA(systemCopy_.c_str())) << "left in the system folder: " << systemCopy_;
         }

@@ -37,6 +37,8 @@ struct Row {
     const char* lines;  // null: no box
 };
 
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
 class MissingFilesText : public ::testing::TestWithParam<Row> {};
 
 std::string Expected(const Row& row) {
