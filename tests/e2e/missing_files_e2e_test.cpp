@@ -247,33 +247,70 @@ TEST_F(LibraryInTheSystemFolder, CountsAsFound) {
     ExpectSilentRepair();
 }
 
-// A repair that cannot write shows its failure box and no other, however much the folder lacks:
-// a Game.ini held open without sharing, and one with the read-only attribute (which the launcher
-// refuses itself, as any account).
-TEST_F(MissingFiles, ARepairThatFailsShowsOnlyItsFailureBox) {
-    const std::string folder = ScratchFolder("missing-files\\failed");
-    ASSERT_TRUE(WriteWholeFile(folder + "\\Game.ini", kBefore));
-    StartIn(folder);
-    for (const bool held : {true, false}) {
-        SCOPED_TRACE(held ? "held without sharing" : "read-only");
+// A repair that cannot write shows its failure box and no other, however much the folder lacks
+// (nothing but Game.ini and the launcher here). Each way of refusing the write is planted,
+// clicked through and taken away in turn.
+struct Refusal {
+    const char* name;
+    bool (*plant)(const std::string& path, HANDLE& holder);
+    bool (*undo)(const std::string& path, HANDLE holder);
+    DWORD error;
+};
+
+void ExpectOnlyTheFailureBox(const std::string& area, std::initializer_list<Refusal> refusals) {
+    const std::string folder = ScratchFolder("missing-files\\" + area);
+    const std::string path = folder + "\\Game.ini";
+    ASSERT_TRUE(WriteWholeFile(path, kBefore));
+    CopyInto(LauncherExe(), folder, "launcher.exe");
+    Launcher launcher;
+    ASSERT_TRUE(launcher.Start(folder, folder));
+    HWND repair = ChildCaptioned(launcher.window, kRepairCaption);
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
         HANDLE holder = INVALID_HANDLE_VALUE;
-        if (held) {
-            holder = CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-        } else {
-            ASSERT_TRUE(SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_READONLY));
-        }
+        ASSERT_TRUE(refusal.plant(path, holder)) << "the refusal could not be planted";
         {
-            ClickInFlight click(repair_);
-            ExpectFailureBox(launcher_, kTexts.repairFailedCaption, kTexts.repairFailedIntro, Path(),
-                             held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED);
+            ClickInFlight click(repair);
+            ExpectFailureBox(launcher, kTexts.repairFailedCaption, kTexts.repairFailedIntro, path, refusal.error);
             EXPECT_TRUE(click.Handled(5000)) << "a second box after the failure box";
-            EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+            EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
         }
-        if (held) CloseHandle(holder);
-        else SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        EXPECT_EQ(Ini(), kBefore);
+        ASSERT_TRUE(refusal.undo(path, holder)) << "the refusal could not be taken away";
+        EXPECT_EQ(ReadWholeFile(path), kBefore);
     }
+    PostKey(launcher.window, VK_ESCAPE);
+    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+}
+
+bool HoldWithoutSharing(const std::string& path, HANDLE& holder) {
+    holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    return holder != INVALID_HANDLE_VALUE;
+}
+bool Release(const std::string&, HANDLE holder) { return CloseHandle(holder) != FALSE; }
+bool SetReadOnlyAttribute(const std::string& path, HANDLE&) {
+    return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
+}
+bool ClearAttributes(const std::string& path, HANDLE) {
+    return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) != FALSE;
+}
+bool DenyWriting(const std::string& path, HANDLE&) { return Permissions().Set(path, Access::ReadOnly); }
+bool AllowWriting(const std::string& path, HANDLE) { return Permissions().Set(path, Access::Full); }
+
+// As any account, root included: a file held open without sharing, and the read-only attribute,
+// which the launcher refuses itself.
+TEST(MissingFilesAfterAFailedRepair, OnlyTheFailureBoxShows) {
+    ExpectOnlyTheFailureBox("failed", {{"held without sharing", HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION},
+                                       {"read-only attribute", SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED}});
+}
+
+// As an account whose permissions hold (ctest repair_unprivileged): a Game.ini it may only read.
+TEST(MissingFilesAfterAFailedRepair, UnprivilegedReadOnlyFileShowsOnlyTheFailureBox) {
+    const std::string check = ScratchFolder("missing-files\\unprivileged-check");
+    ASSERT_TRUE(Permissions().Set(check, Access::ReadOnly));
+    const bool writable = CanCreateIn(check);
+    ASSERT_TRUE(Permissions().Set(check, Access::Full));
+    ASSERT_FALSE(writable) << "this test needs an account whose permissions hold, not root";
+    ExpectOnlyTheFailureBox("unprivileged-failed", {{"read-only file", DenyWriting, AllowWriting, ERROR_ACCESS_DENIED}});
 }
 
 }  // namespace
