@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         const bool silent =
             SendMessageTimeoutA(GetDlgItem(window, kRepairButtonId), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &answer) != 0;
         std::printf("window_shot: clicked 游戏修复（打不开）: %s\n",
-                    silent ? "Game.ini put right, nothing to say" : "it shows a box (a file the game needs is missing?)");
+                    silent ? "Game.ini put right, nothing to say" : "it shows a box (does the game lack a file?)");
         if (!silent) {
             std::fprintf(stderr, "window_shot: the repair did not come back\n");
             return 1;

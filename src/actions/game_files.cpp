@@ -29,8 +29,9 @@ NeededFile FindFile(const char* path) {
 // system's search asked from here (same 32-bit kind, same folder, same current directory, the
 // same redirection to the 32-bit system folder) finds what the game's load finds.
 NeededFile FindLibrary() {
-    // Mapped as an image without resolving references: the loader's own search and checks decide
-    // (a 64-bit or broken file fails as for the game) and none of the library's code runs.
+    // The loader's own search and checks (a 64-bit or broken file fails as for the game), no library code run.
+    // The flag's flaw, a later plain load finding the module uninitialised, cannot arise: it is unloaded at once.
+    // The error mode set at start-up keeps the system's box for a broken image away.
     HMODULE library = LoadLibraryExA(kTexts.libraryValue, nullptr, DONT_RESOLVE_DLL_REFERENCES);
     if (library == nullptr) return Missing(GetLastError());
     FreeLibrary(library);

@@ -64,7 +64,9 @@ public:
         CloseHandle(thread_);
     }
     // Whether the launcher has handled the click, waited for at most timeoutMs.
-    bool Handled(DWORD timeoutMs) { return thread_ != nullptr && WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0; }
+    bool Handled(DWORD timeoutMs) {
+        return thread_ != nullptr && WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
+    }
 
 private:
     static DWORD WINAPI Send(void* self) {
@@ -299,8 +301,9 @@ bool AllowWriting(const std::string& path, HANDLE) { return Permissions().Set(pa
 // As any account, root included: a file held open without sharing, and the read-only attribute,
 // which the launcher refuses itself.
 TEST(MissingFilesAfterAFailedRepair, OnlyTheFailureBoxShows) {
-    ExpectOnlyTheFailureBox("failed", {{"held without sharing", HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION},
-                                       {"read-only attribute", SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED}});
+    ExpectOnlyTheFailureBox("failed",
+                            {{"held without sharing", HoldWithoutSharing, Release, ERROR_SHARING_VIOLATION},
+                             {"read-only attribute", SetReadOnlyAttribute, ClearAttributes, ERROR_ACCESS_DENIED}});
 }
 
 // As an account whose permissions hold (ctest repair_unprivileged): a Game.ini it may only read.
@@ -310,7 +313,8 @@ TEST(MissingFilesAfterAFailedRepair, UnprivilegedReadOnlyFileShowsOnlyTheFailure
     const bool writable = CanCreateIn(check);
     ASSERT_TRUE(Permissions().Set(check, Access::Full));
     ASSERT_FALSE(writable) << "this test needs an account whose permissions hold, not root";
-    ExpectOnlyTheFailureBox("unprivileged-failed", {{"read-only file", DenyWriting, AllowWriting, ERROR_ACCESS_DENIED}});
+    ExpectOnlyTheFailureBox("unprivileged-failed",
+                            {{"read-only file", DenyWriting, AllowWriting, ERROR_ACCESS_DENIED}});
 }
 
 }  // namespace
