@@ -18,10 +18,13 @@ bool IsAbsence(DWORD error) {
 
 NeededFile Missing(DWORD error) { return {false, IsAbsence(error) ? ERROR_SUCCESS : error}; }
 
-// A file at path, not a folder of that name.
-NeededFile FindFile(const char* path) {
+// A file at folder, separator and name joined, not a folder of that name.
+NeededFile FindFile(const char* folder, const char* separator, const char* name) {
+    char* path = JoinTexts(folder, separator, name);
     const DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Missing(GetLastError());
+    const DWORD error = GetLastError();
+    FreeBlock(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Missing(error);
     return {(attributes & FILE_ATTRIBUTE_DIRECTORY) == 0, ERROR_SUCCESS};
 }
 
@@ -38,41 +41,33 @@ NeededFile FindLibrary() {
     return {true, ERROR_SUCCESS};
 }
 
-// The scripts, unless the game's data lies in the archive beside Game.exe, which holds them.
-NeededFile FindScripts(const char* folder) {
-    char* archive = JoinTexts(folder, kTexts.archiveName);
-    const NeededFile inArchive = FindFile(archive);
-    FreeBlock(archive);
-    if (inArchive.present) return inArchive;
-    char* scripts = JoinTexts(folder, kTexts.separator, kTexts.scriptsValue);
-    const NeededFile found = FindFile(scripts);
-    FreeBlock(scripts);
-    return found;
-}
-
-// text with the line of a missing file put behind it (the old text released); text itself when
-// the file is there.
-char* AddLine(char* text, const NeededFile& file, const char* kind, const char* name, const char* folder,
-              const char* where) {
-    if (file.present) return text;
-    char* reason = file.error != ERROR_SUCCESS ? DescribeSystemError(file.error, name, kTexts.space) : nullptr;
-    char* longer = JoinTexts(text, kind, name, kTexts.lookedInFolder, folder, where,
-                             reason != nullptr ? kTexts.unusableReasonLead : kTexts.emptyValue, reason, kTexts.lineEnd);
-    FreeBlock(reason);
-    FreeBlock(text);
-    return longer;
-}
-
 }  // namespace
 
 char* DescribeMissingFiles(const GameFiles& files, const char* folder) {
     if (files.library.present && files.scripts.present && files.player.present) return nullptr;
+    // Each file's line: what lacks, its name, and where it was looked for. The player's name is
+    // taken without the separator that joins it to a folder.
+    const struct {
+        const NeededFile& file;
+        const char* kind;
+        const char* name;
+        const char* where;
+    } lines[] = {{files.library, kTexts.missingLibrary, kTexts.libraryValue, kTexts.lookedAlsoInSystemFolders},
+                 {files.scripts, kTexts.missingScripts, kTexts.scriptsValue, kTexts.lookedOnlyInFolder},
+                 {files.player, kTexts.missingPlayer, kTexts.playerName + 1, kTexts.lookedOnlyInFolder}};
     char* text = JoinTexts(kTexts.missingFilesIntro);
-    text = AddLine(text, files.library, kTexts.missingLibrary, kTexts.libraryValue, folder,
-                   kTexts.lookedAlsoInSystemFolders);
-    text = AddLine(text, files.scripts, kTexts.missingScripts, kTexts.scriptsValue, folder, kTexts.lookedOnlyInFolder);
-    // The player's name without the separator that joins it to a folder.
-    text = AddLine(text, files.player, kTexts.missingPlayer, kTexts.playerName + 1, folder, kTexts.lookedOnlyInFolder);
+    for (const auto& line : lines) {
+        if (line.file.present) continue;
+        // The system's reason, where it gave one, on the same line.
+        char* reason = line.file.error != ERROR_SUCCESS ? DescribeSystemError(line.file.error, line.name, kTexts.space)
+                                                        : nullptr;
+        char* longer = JoinTexts(text, line.kind, line.name, kTexts.lookedInFolder, folder, line.where,
+                                 reason != nullptr ? kTexts.unusableReasonLead : kTexts.emptyValue, reason,
+                                 kTexts.lineEnd);
+        FreeBlock(reason);
+        FreeBlock(text);
+        text = longer;
+    }
     char* advised = JoinTexts(text, kTexts.missingFilesAdvice,
                               files.library.present ? kTexts.emptyValue : kTexts.missingLibraryAdvice);
     FreeBlock(text);
@@ -80,10 +75,10 @@ char* DescribeMissingFiles(const GameFiles& files, const char* folder) {
 }
 
 GameFiles FindGameFiles(const char* folder) {
-    char* player = JoinTexts(folder, kTexts.playerName);
-    const GameFiles files = {FindLibrary(), FindScripts(folder), FindFile(player)};
-    FreeBlock(player);
-    return files;
+    // The scripts, unless the game's data lies in the archive beside Game.exe, which holds them.
+    const NeededFile archive = FindFile(folder, kTexts.emptyValue, kTexts.archiveName);
+    return {FindLibrary(), archive.present ? archive : FindFile(folder, kTexts.separator, kTexts.scriptsValue),
+            FindFile(folder, kTexts.emptyValue, kTexts.playerName)};
 }
 
 void ReportMissingGameFiles() {
