@@ -21,7 +21,8 @@ endfunction()
 # Unit tests of text services, run directory, icon choice, centring, picture decoding.
 launcher_test_exe(unit_tests tests/unit/text_test.cpp tests/unit/run_directory_test.cpp
   tests/unit/window_rules_test.cpp tests/unit/texts_test.cpp tests/unit/settings_repair_test.cpp
-  tests/unit/system_error_test.cpp tests/unit/true_run_directory_test.cpp)
+  tests/unit/system_error_test.cpp tests/unit/true_run_directory_test.cpp
+  tests/unit/game_files_test.cpp)
 target_link_libraries(unit_tests PRIVATE launcher_core gtest gtest_main)
 # Built with other texts (LAUNCHER_TEXTS), the unit tests leave out the one test that pins the
 # texts' bytes; every other test takes its texts from the launcher's.
@@ -71,7 +72,7 @@ set(LAUNCHER_SCRATCH_ROOT ${CMAKE_BINARY_DIR}/scratch CACHE PATH "Where the end-
 # The test bed (tests/e2e/driver.h brings in its parts), then the tests. Each reach into the
 # platform is a seam with a Wine and a Windows side, both built, chosen when the tests run.
 set(E2E_TEST_BED files.cpp processes.cpp window_search.cpp focus.cpp input.cpp message_boxes.cpp
-  launcher.cpp failure_box.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
+  launcher.cpp failure_box.cpp game_folder.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
   drive_mapping_wine.cpp drive_mapping_windows.cpp file_permissions_wine.cpp file_permissions_windows.cpp
   process_memory_wine.cpp process_memory_windows.cpp named_objects.cpp)
 list(TRANSFORM E2E_TEST_BED PREPEND tests/e2e/)
@@ -79,14 +80,17 @@ launcher_test_exe(e2e_tests ${E2E_TEST_BED} tests/e2e/window_e2e_test.cpp tests/
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
   tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp
   tests/e2e/side_by_side_e2e_test.cpp tests/e2e/test_bed_e2e_test.cpp
-  tests/e2e/code_page_e2e_test.cpp tests/e2e/repair_safety_e2e_test.cpp tests/e2e/load_game_idle_e2e_test.cpp)
+  tests/e2e/code_page_e2e_test.cpp tests/e2e/repair_safety_e2e_test.cpp tests/e2e/load_game_idle_e2e_test.cpp
+  tests/e2e/missing_files_e2e_test.cpp)
 # Linked with the launcher's texts: the tests expect what the launcher was built with.
 target_link_libraries(e2e_tests PRIVATE launcher_texts gtest gtest_main version psapi)
-add_dependencies(e2e_tests launcher game_stub game_stub64 heap_exhaustion_host refusing_host no_short_names_host)
+add_dependencies(e2e_tests launcher game_stub game_stub64 engine_stub engine_stub64 heap_exhaustion_host refusing_host no_short_names_host)
 set(E2E_ENV
   "LAUNCHER_EXE=$<TARGET_FILE:launcher>"
   "GAME_STUB_EXE=$<TARGET_FILE:game_stub>"
   "GAME_STUB64_EXE=${CMAKE_BINARY_DIR}/Game64.exe"
+  "ENGINE_STUB_DLL=$<TARGET_FILE:engine_stub>"
+  "ENGINE_STUB64_DLL=${CMAKE_BINARY_DIR}/engine_stub64.dll"
   "HEAP_HOST_EXE=$<TARGET_FILE:heap_exhaustion_host>"
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
   "NO_SHORT_NAMES_HOST_EXE=$<TARGET_FILE:no_short_names_host>"

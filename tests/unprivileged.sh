@@ -17,6 +17,9 @@ rm -rf "$area/bin" "$area/scratch"
 mkdir -p "$area/bin" "$area/scratch"
 cp "$tests" "$area/bin/e2e_tests.exe"
 cp "$launcher" "$area/bin/launcher.exe"
+# What a game folder holds besides, so a repair there finds the game complete.
+cp "$GAME_STUB_EXE" "$area/bin/Game.exe"
+cp "$ENGINE_STUB_DLL" "$area/bin/engine_stub.dll"
 chmod -R a+rX "$area/bin"
 if [ "$(id -u)" = 0 ]; then
   chown "$UNPRIVILEGED_USER" "$area/scratch"
@@ -29,5 +32,6 @@ if [ "$(id -u)" = 0 ]; then
   chmod 644 "$area/scratch/not-writable/Game.ini"
   chown "$UNPRIVILEGED_USER" "$area/scratch/not-writable"
 fi
-export LAUNCHER_EXE=$area/bin/launcher.exe SCRATCH_ROOT=$area/scratch
+export LAUNCHER_EXE=$area/bin/launcher.exe GAME_STUB_EXE=$area/bin/Game.exe ENGINE_STUB_DLL=$area/bin/engine_stub.dll \
+  SCRATCH_ROOT=$area/scratch
 as_unprivileged "$area" wine "$area/bin/e2e_tests.exe" "$@"

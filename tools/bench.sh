@@ -16,7 +16,7 @@ mkdir -p "$BUILD_DIR"; BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 
 # shellcheck source=wine-env.sh
 . "$root/tools/wine-env.sh"
-install_and_build "$root" "$BUILD_DIR" launcher game_stub floor bench_driver >/dev/null
+install_and_build "$root" "$BUILD_DIR" launcher game_stub engine_stub floor bench_driver >/dev/null
 # A prefix of its own, so the benchmark's wineserver is not shared with a test run.
 main_prefix=$BUILD_DIR/wineprefix
 bench_prefix=$BUILD_DIR/wineprefix-bench
@@ -31,6 +31,12 @@ bench=$BUILD_DIR/bench
 rm -rf "$bench"; mkdir -p "$bench/game" "$bench/floor" "$bench/repair"
 cp "$BUILD_DIR/launcher.exe" "$BUILD_DIR/Game.exe" "$bench/game/"
 cp "$BUILD_DIR/launcher.exe" "$bench/repair/"
+# The repair folder holds what the game needs, so each repair runs its check of the game's
+# files to the end and says nothing, as in a player's complete game.
+mkdir -p "$bench/repair/Data"
+cp "$BUILD_DIR/Game.exe" "$bench/repair/"
+cp "$BUILD_DIR/engine_stub.dll" "$bench/repair/RGSS103J.dll"
+printf 'stand-in scripts\n' >"$bench/repair/Data/Scripts.rxdata"
 cp "$BUILD_DIR/floor.exe" "$bench/floor/"
 
 screen=1366x768x24

@@ -10,13 +10,17 @@ mkdir -p "$BUILD_DIR"; BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 
 # shellcheck source=wine-env.sh
 . "$root/tools/wine-env.sh"
-install_and_build "$root" "$BUILD_DIR" launcher game_stub window_shot
+install_and_build "$root" "$BUILD_DIR" launcher game_stub engine_stub window_shot
 prepare_prefix "$BUILD_DIR/wineprefix"
 
 game=$BUILD_DIR/demo-game
 echo "[demo] laying out the demo game folder $game"
-mkdir -p "$game"
+mkdir -p "$game/Data"
 cp "$BUILD_DIR/launcher.exe" "$BUILD_DIR/Game.exe" "$game/"
+# What the game needs besides, so that 游戏修复（打不开） there puts Game.ini right and says
+# nothing: the stand-in engine library under the name Game.ini gives it, and the scripts.
+cp "$BUILD_DIR/engine_stub.dll" "$game/RGSS103J.dll"
+printf 'stand-in scripts\n' >"$game/Data/Scripts.rxdata"
 rm -f "$game/record.txt"
 export GAME_STUB_RECORD="$game/record.txt"
 

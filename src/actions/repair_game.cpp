@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "actions/actions.h"
+#include "actions/game_files.h"
 #include "actions/settings_repair.h"
 #include "actions/system_error.h"
 #include "runtime/run_directory.h"
@@ -230,5 +231,7 @@ void RepairGame() {
     const DWORD error = untrue != ERROR_SUCCESS ? untrue : RepairSettingsFile(settingsPath);
     if (error != ERROR_SUCCESS)
         ReportActionFailure(kTexts.repairFailedCaption, kTexts.repairFailedIntro, settingsPath, error);
+    // A repaired Game.ini alone does not open a game that lacks its files: say which.
+    else ReportMissingGameFiles();
     FreeBlock(settingsPath);
 }

@@ -77,6 +77,10 @@ char* FillInserts(const char* text, const char* insert) {
 }
 
 char* DescribeSystemError(unsigned long error, const char* insert) {
+    return DescribeSystemError(error, insert, kTexts.lineEnd);
+}
+
+char* DescribeSystemError(unsigned long error, const char* insert, const char* separator) {
     char number[kMostFormattedBytes];
     wsprintfA(number, kTexts.unsignedFormat, error);
     // The inserts are filled here, not by the system: it would read a list of arguments
@@ -87,7 +91,7 @@ char* DescribeSystemError(unsigned long error, const char* insert) {
     char* reason = FillInserts(systemText, insert);
     if (systemText != nullptr) LocalFree(systemText);
     char* description = (reason != nullptr && reason[0] != '\0')
-                            ? JoinTexts(kTexts.reasonLabel, reason, kTexts.lineEnd, kTexts.codeLabel, number)
+                            ? JoinTexts(kTexts.reasonLabel, reason, separator, kTexts.codeLabel, number)
                             : JoinTexts(kTexts.codeLabel, number);
     FreeBlock(reason);
     return description;
@@ -99,4 +103,8 @@ void ReportActionFailure(const char* caption, const char* intro, const char* pat
     FreeBlock(reason);
     MessageBoxA(boxOwner, text, caption, MB_ICONERROR | MB_OK);
     FreeBlock(text);
+}
+
+void ShowActionWarning(const char* caption, const char* text) {
+    MessageBoxA(boxOwner, text, caption, MB_ICONWARNING | MB_OK);
 }

@@ -13,6 +13,8 @@ char* FillInserts(const char* text, const char* insert);
 // "错误代码：<error>"; only the number line when the system has no text for error.
 // A new text value, which the caller releases.
 char* DescribeSystemError(unsigned long error, const char* insert);
+// The same with separator between the reason and the number, in place of the line break.
+char* DescribeSystemError(unsigned long error, const char* insert, const char* separator);
 
 // The window that failure boxes are owned by: the shell hands over the launcher window once
 // it exists, and null once it is gone.
@@ -22,3 +24,8 @@ void SetFailureBoxOwner(HWND owner);
 // system's reason for error, with the error icon and OK, owned by the window given to
 // SetFailureBoxOwner so that it stays in front of it. Returns when the player has closed it.
 void ReportActionFailure(const char* caption, const char* intro, const char* path, unsigned long error);
+
+// Shows a warning of an action that did its work but found something the player must still
+// set right: caption and text, with the warning icon and OK, owned like the failure boxes.
+// Returns when the player has closed it.
+void ShowActionWarning(const char* caption, const char* text);

@@ -74,8 +74,10 @@ TEST_F(About, SpaceOnTheFocusedButtonOpensItAndEnterDoesNot) {
 }
 
 TEST_F(About, NoClickSentStraightToAButtonRunsAnActionWhileItIsUp) {
-    const std::string ini = ScratchFolder("about") + "\\Game.ini";  // the launcher's folder, emptied
+    const std::string folder = ScratchFolder("about");  // the launcher's folder, emptied
+    const std::string ini = folder + "\\Game.ini";
     ASSERT_FALSE(FileExists(ini));
+    ASSERT_TRUE(LayOutGame(folder));  // so the repair, once it runs, says nothing
     HWND repair = ChildCaptioned(launcher_.window, kRepairCaption);
     PostMessageA(about_, BM_CLICK, 0, 0);
     MessageBoxView box;

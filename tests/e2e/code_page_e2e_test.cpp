@@ -161,11 +161,13 @@ const Folder kFolders[] = {
     {"Devanagari", L"\u0916\u0947\u0932"},       // खेल
 };
 
-// A game folder with the launcher, the stand-in game and a stale Game.ini, beside a
-// neighbour "cafe" with a game and a Game.ini of its own.
+// A game folder with the launcher, the stand-in game and a stale Game.ini (and, unless told
+// otherwise, what the game needs, so that a repair there says nothing), beside a neighbour
+// "cafe" with a game and a Game.ini of its own.
 class GameFolders : public ::testing::Test {
 protected:
-    void MakeFolders(const std::string& area, const wchar_t* name, const std::string& launcher) {
+    void MakeFolders(const std::string& area, const wchar_t* name, const std::string& launcher,
+                     bool whatTheGameNeeds = true) {
         areaA_ = ScratchFolder(area);
         area_ = Shown(areaA_);  // the scratch root is ASCII; ScratchFolder made it anew and empty
         folder_ = area_ + L"\\" + name;
@@ -176,6 +178,9 @@ protected:
             ASSERT_TRUE(CopyFileW(Shown(GameStubExe()).c_str(), (folder + L"\\Game.exe").c_str(), FALSE));
         }
         ASSERT_TRUE(WriteWholeFile(folder_ + L"\\Game.ini", kStaleSettings));
+        if (whatTheGameNeeds) {
+            ASSERT_TRUE(LayOutGame(folder_));
+        }
         ASSERT_TRUE(WriteWholeFile(neighbour_ + L"\\Game.ini", kNeighbourSettings));
         record_ = areaA_ + "\\record.txt";
         SetEnvironmentVariableA("GAME_STUB_RECORD", record_.c_str());
@@ -231,7 +236,7 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
     if (repairOutcome[0] != 'b' && settings != kRepairedSettings) repairOutcome = "this folder's Game.ini unchanged";
     if (ReadWholeFile(neighbour_ + L"\\Game.ini") != kNeighbourSettings) repairOutcome += ", the neighbour's repaired";
     EXPECT_EQ(settings, kRepairedSettings) << "this folder's Game.ini, repaired as under code page 936";
-    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::wstring>{L"Game.exe", L"Game.ini", L"launcher.exe"}));
+    EXPECT_EQ(FolderEntries(folder_), WideGameFolderWith({L"Game.ini", L"launcher.exe"}));
 
     PostMessageA(load, BM_CLICK, 0, 0);
     const DWORD exitCode = launcher.WaitForExit(5000);
@@ -290,7 +295,10 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
     const UINT codePage = GetACP();
     if (c.trueIn936And1252 && (codePage == 936 || codePage == 1252))
         GTEST_SKIP() << "the name can be given in code page " << codePage << ": the table of folder names covers it";
-    MakeFolders(std::string("no-short-names\\") + c.name, c.folder, ProgramFromEnvironment("NO_SHORT_NAMES_HOST_EXE"));
+    // Without the engine library and the scripts: a repair that cannot name its folder shows its
+    // failure box alone, never the box of the files the game lacks.
+    MakeFolders(std::string("no-short-names\\") + c.name, c.folder, ProgramFromEnvironment("NO_SHORT_NAMES_HOST_EXE"),
+                false);
     const std::vector<std::wstring> files = FolderEntries(folder_);
     const std::string shownFolder = areaA_ + "\\" + c.shown;
 
@@ -390,7 +398,7 @@ TEST_P(RenamedLauncher, BothButtonsActOnItsFolderWithoutShortNames) {
     EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000))
         << "no game recorded its start";
     EXPECT_EQ(RunningGames(), std::vector<std::wstring>{LongPath(folder_ + L"\\Game.exe")});
-    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::wstring>{L"Game.exe", L"Game.ini", c.file}));
+    EXPECT_EQ(FolderEntries(folder_), WideGameFolderWith({L"Game.ini", c.file}));
     ExpectNeighbourUntouched();
 }
 

@@ -8,6 +8,7 @@
 #include "file_permissions.h"  // rights taken from a file or folder (Wine and Windows sides)
 #include "files.h"             // programs under test, scratch folders, whole files
 #include "focus.h"             // focus and foreground, waited for
+#include "game_folder.h"       // a game folder that holds what the game needs, and the box when it lacks some
 #include "hex.h"               // bytes as hex
 #include "input.h"             // messages, posted keys, real keys and mouse input
 #include "launcher.h"          // the launcher's class and captions, a started launcher

@@ -148,7 +148,7 @@ TEST_F(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
     ASSERT_TRUE(drive.Ready()) << "no drive R: for the test";
     const std::string root = drive.Root();  // "R:"
     CopyInto(LauncherExe(), drive.Folder(), "launcher.exe");
-    CopyInto(GameStubExe(), drive.Folder(), "Game.exe");
+    ASSERT_TRUE(LayOutGame(drive.Folder()));  // the stand-in game and what it needs: the repair says nothing
     CreateDirectoryA((root + "\\Saves").c_str(), nullptr);
     const std::string record = ScratchFolder("drive-root-record") + "\\record.txt";
     SetEnvironmentVariableA("GAME_STUB_RECORD", record.c_str());

@@ -15,7 +15,9 @@ const std::string kEngineLines = EngineLines();
 
 using Repair = LauncherTest;
 
-const std::vector<std::string> kOnlyTheGamesFiles = {"Game.ini", "launcher.exe"};
+// A game folder holds what the game needs (so a repair there says nothing), the repaired
+// Game.ini and the launcher, and nothing the repair left behind.
+const std::vector<std::string> kOnlyTheGamesFiles = GameFolderWith({"Game.ini", "launcher.exe"});
 
 // Which file stands at path, and when it was last written: both stay while nothing rewrites it.
 std::string FileIdentity(const std::string& path) {
@@ -36,6 +38,7 @@ class RepairFile : public Repair, public ::testing::WithParamInterface<RepairCas
 TEST_P(RepairFile, WritesEachEntryOnceAndKeepsTheRest) {
     const RepairCase& c = GetParam();
     const std::string folder = ScratchFolder(std::string("repair\\") + c.name);
+    ASSERT_TRUE(LayOutGame(folder));
     if (c.before != nullptr) WriteWholeFile(folder + "\\Game.ini", c.before);
     StartIn(folder, folder);
 
@@ -74,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Repair, KeepsTheFilesAttributesAndEncoding) {
     const std::string folder = ScratchFolder("repair\\hidden-utf16");
+    ASSERT_TRUE(LayOutGame(folder));
     const std::string path = folder + "\\Game.ini";
     // UTF-16LE with its byte-order mark.
     auto utf16 = [](const std::string& ascii) {
@@ -99,6 +103,7 @@ TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
     constexpr int kLaunchers = 10;
     constexpr int kRounds = 20;
     const std::string folder = ScratchFolder("repair\\ten");
+    ASSERT_TRUE(LayOutGame(folder));
     const std::string path = folder + "\\Game.ini";
     CopyInto(LauncherExe(), folder, "launcher.exe");
     Launcher launchers[kLaunchers];
@@ -244,6 +249,7 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
     s.folder = ScratchFolder(area + "\\" + c.name);
     s.path = s.folder + "\\Game.ini";
     CopyInto(LauncherExe(), s.folder, "launcher.exe");
+    ASSERT_TRUE(LayOutGame(s.folder));
     ASSERT_TRUE(Arrange(s, c.before));
     const std::string before = StateOf(s.path);
     const std::vector<std::string> entries = FolderEntries(s.folder);
@@ -339,7 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Repair, WritesTheRunDirectoryFileWhateverTheCurrentDirectory) {
     const std::string elsewhere = ScratchFolder("repair\\elsewhere");
-    StartIn(ScratchFolder("repair\\My Games\\淺 岚翎 Demo"), elsewhere);
+    const std::string folder = ScratchFolder("repair\\My Games\\淺 岚翎 Demo");
+    ASSERT_TRUE(LayOutGame(folder));
+    StartIn(folder, elsewhere);
     ClickRepair();
     EXPECT_EQ(Ini(), "[Game]\r\n" + kEngineLines);
     EXPECT_FALSE(FileExists(elsewhere + "\\Game.ini"));
@@ -352,6 +360,7 @@ TEST_F(Repair, WorksInAFolderWhosePathIsLongerThan260Bytes) {
     while (rootLength + relative.size() < 300) relative += "\\淺岚翎淺岚翎淺岚翎";
     const std::string folder = ScratchFolder(relative);
     ASSERT_GT(folder.size() + std::string("\\launcher.exe").size(), 260u);
+    ASSERT_TRUE(LayOutGame(folder));
     StartIn(folder, ScratchFolder("repair\\long-elsewhere"));
     ClickRepair();
     EXPECT_EQ(Ini(), "[Game]\r\n" + kEngineLines);

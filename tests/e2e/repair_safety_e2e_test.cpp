@@ -14,7 +14,8 @@ namespace {
 
 const std::string kEngineLines = EngineLines();
 
-const std::vector<std::string> kOnlyTheGamesFiles = {"Game.ini", "launcher.exe"};
+// A game folder holds what the game needs (so a repair there says nothing), Game.ini and the launcher.
+const std::vector<std::string> kOnlyTheGamesFiles = GameFolderWith({"Game.ini", "launcher.exe"});
 
 // The name of the repair lock that the launcher of the button repair takes for settingsPath,
 // learnt from the launcher, not worked out: it repairs a large Game.ini there again and again
@@ -49,6 +50,7 @@ protected:
 // through a second name of it, a hard link), and the name leads to another file object.
 TEST_F(RepairSafety, AnExistingGameIniIsReplacedByANewFileNotRewrittenWhereItIs) {
     const std::string folder = ScratchFolder("repair-safety\\replaced");
+    ASSERT_TRUE(LayOutGame(folder));
     const std::string link = ScratchFolder("repair-safety\\replaced-link") + "\\old Game.ini";
     const std::string before = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
     WriteWholeFile(folder + "\\Game.ini", before);
@@ -70,7 +72,9 @@ TEST_F(RepairSafety, AnExistingGameIniIsReplacedByANewFileNotRewrittenWhereItIs)
 // mark, which both Windows and Wine read as Unicode. Bytes that are not UTF-8 behind that mark
 // have no character to keep: the file stays as it was and the box says why.
 TEST_F(RepairSafety, AGameIniMarkedUtf8BecomesUtf16LeAndOneThatIsNotUtf8IsReported) {
-    StartIn(ScratchFolder("repair-safety\\utf8"));
+    const std::string folder = ScratchFolder("repair-safety\\utf8");
+    ASSERT_TRUE(LayOutGame(folder));
+    StartIn(folder);
     // "[Game]" on the first line, behind the mark; 岚翎 as UTF-8.
     WriteWholeFile(Path(), "\xEF\xBB\xBF[Game]\r\nName=\xE5\xB2\x9A\xE7\xBF\x8E\r\nLibrary=\r\n");
     ClickRepair();
@@ -114,7 +118,9 @@ DWORD WINAPI HoldUntilEnd(void* parameter) {
 // waits while the lock is held, which shows that the name is the launcher's own.
 TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
-    StartIn(ScratchFolder("repair-safety\\abandoned"));
+    const std::string folder = ScratchFolder("repair-safety\\abandoned");
+    ASSERT_TRUE(LayOutGame(folder));
+    StartIn(folder);
     const std::string name = RepairLockNameSeen(repair_, Path());
     ASSERT_FALSE(name.empty()) << "no repair lock was seen";
     WriteWholeFile(Path(), before);
@@ -158,6 +164,7 @@ TEST_F(RepairSafety, LaunchersReachingOneFolderThroughOtherPathsShareOneLock) {
     const std::string folder = ScratchFolder("drive-root\\Game Folder");
     const std::string path = folder + "\\Game.ini";
     CopyInto(LauncherExe(), folder, "launcher.exe");
+    ASSERT_TRUE(LayOutGame(folder));
     std::string name;
     {
         Launcher first;

@@ -14,6 +14,7 @@ TEST(SideBySide, TenLaunchersEachRepairOnlyTheirOwnFolder) {
     for (int i = 0; i < kCount; ++i) {
         folders[i] = ScratchFolder("side-by-side\\game " + std::to_string(i));
         CopyInto(LauncherExe(), folders[i], "launcher.exe");
+        ASSERT_TRUE(LayOutGame(folders[i]));  // a repair there says nothing
         WriteWholeFile(folders[i] + "\\Game.ini", "[Save]\r\nSlot=" + std::to_string(i) + "\r\n");
     }
     // Started all at once, before any window is looked for.

@@ -28,6 +28,7 @@ void Repaint(HWND window) {
 
 TEST(Soak, OneLauncherHoldsUpUnderLongUse) {
     const std::string folder = ScratchFolder("soak");
+    ASSERT_TRUE(LayOutGame(folder));  // a repair there says nothing
     CopyInto(LauncherExe(), folder, "launcher.exe");
     Launcher launcher;
     ASSERT_TRUE(launcher.Start(folder, folder));

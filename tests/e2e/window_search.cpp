@@ -64,8 +64,11 @@ std::string ClassOf(HWND window) {
 }
 
 std::string TextOf(HWND window) {
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
+    // Whole, however long: a box of the long-texts build holds thousands of bytes. The length
+    // asked first may be more than the text (double-byte characters); the copy says how much.
+    const int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), length + 1)));
     return text;
 }
 

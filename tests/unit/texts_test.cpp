@@ -94,6 +94,35 @@ TEST(Texts, EveryTextHasItsExactBytes) {
          "D3 CE CF B7 D0 DE B8 B4 CA A7 B0 DC"},
         {PINNED_TEXT(repairFailedIntro),
          "CE DE B7 A8 D0 B4 C8 EB D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE A3 BA 0D 0A"},
+        {PINNED_TEXT(missingFilesCaption),
+         "D3 CE CF B7 CE C4 BC FE B2 BB C8 AB"},
+        {PINNED_TEXT(missingFilesIntro),
+         "D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE 20 47 61 6D 65 2E 69 6E 69 20 D2 D1 D0 DE B8 B4 "
+         "A3 AC B5 AB D3 CE CF B7 C8 B1 C9 D9 CF C2 C1 D0 CE C4 BC FE A3 AC C8 D4 C8 BB B4 F2 "
+         "B2 BB BF AA A3 BA 0D 0A 0D 0A"},
+        {PINNED_TEXT(missingLibrary),
+         "C8 B1 C9 D9 D2 FD C7 E6 BF E2 20"},
+        {PINNED_TEXT(missingScripts),
+         "C8 B1 C9 D9 BD C5 B1 BE CE C4 BC FE 20"},
+        {PINNED_TEXT(missingPlayer),
+         "C8 B1 C9 D9 D3 CE CF B7 D6 F7 B3 CC D0 F2 20"},
+        {PINNED_TEXT(lookedInFolder),
+         "A3 A8 D2 D1 D4 DA D3 CE CF B7 CE C4 BC FE BC D0 20"},
+        {PINNED_TEXT(lookedAlsoInSystemFolders),
+         "20 BA CD CF B5 CD B3 CE C4 BC FE BC D0 D6 D0 B2 E9 D5 D2 A3 A9"},
+        {PINNED_TEXT(lookedOnlyInFolder),
+         "20 D6 D0 B2 E9 D5 D2 A3 A9"},
+        {PINNED_TEXT(unusableReasonLead),
+         "A1 A3"},
+        {PINNED_TEXT(missingFilesAdvice),
+         "0D 0A C7 EB B4 D3 D3 CE CF B7 B5 C4 D4 AD CA BC B0 B2 D7 B0 B0 FC D6 D0 B0 D1 C8 B1 "
+         "C9 D9 B5 C4 CE C4 BC FE B8 B4 D6 C6 B5 BD D3 CE CF B7 CE C4 BC FE BC D0 A1 A3"},
+        {PINNED_TEXT(missingLibraryAdvice),
+         "D2 FD C7 E6 BF E2 D2 B2 BF C9 D2 D4 CD A8 B9 FD B0 B2 D7 B0 20 52 50 47 20 4D 61 6B "
+         "65 72 20 58 50 20 B5 C4 D4 CB D0 D0 CA B1 B0 FC A3 A8 52 54 50 A3 A9 BB F1 B5 C3 A3 "
+         "AC CB FC BB E1 B0 D1 D2 FD C7 E6 BF E2 D7 B0 BD F8 CF B5 CD B3 CE C4 BC FE BC D0 A1 "
+         "A3 C7 EB B2 BB D2 AA B4 D3 CD F8 C9 CF B5 A5 B6 C0 CF C2 D4 D8 20 44 4C 4C 20 CE C4 "
+         "BC FE A1 A3"},
     };
     ExpectExactBytes(pinned, 0, FirstName());
 }
@@ -119,6 +148,8 @@ TEST(Names, EveryNameHasItsExactBytes) {
          "0D 0A"},
         {PINNED_TEXT(paragraphEnd),
          "0D 0A 0D 0A"},
+        {PINNED_TEXT(space),
+         "20"},
         {PINNED_TEXT(escapedLineBreak),
          "0D 0A"},
         {PINNED_TEXT(escapedCarriageReturn),
@@ -137,6 +168,8 @@ TEST(Names, EveryNameHasItsExactBytes) {
          "22"},
         {PINNED_TEXT(replacementExtension),
          "2E 6E 65 77"},
+        {PINNED_TEXT(archiveName),
+         "5C 47 61 6D 65 2E 72 67 73 73 61 64"},
         {PINNED_TEXT(libraryKey),
          "4C 69 62 72 61 72 79"},
         {PINNED_TEXT(libraryValue),
