@@ -100,7 +100,8 @@ TEST_F(ProgramFile, CarriesTheIconSetAndPictureInTheNeutralLanguageAndNoManifest
 // The program is its artwork plus a small budget for code, tables, headers and the padding of
 // file-aligned sections; the sections lie in the file as in memory, so Wine maps the artwork.
 TEST_F(ProgramFile, StaysWithinItsSizeBudgetWithTheArtworkMapped) {
-    constexpr unsigned kBudgetBeyondArtwork = 56 * 1024;
+    // Six 4 KiB pages of code and one for each other section.
+    constexpr unsigned kBudgetBeyondArtwork = 60 * 1024;
     const std::string assets = ProgramFromEnvironment("ASSETS_DIR");
     const size_t artwork =
         ReadWholeFile(assets + "\\background.bmp").size() + ReadWholeFile(assets + "\\launcher.ico").size();
