@@ -18,12 +18,11 @@ std::string FailureBoxText(const char* intro, const std::string& path, DWORD err
            (reason.empty() ? number : kTexts.reasonLabel + reason + kTexts.lineEnd + number);
 }
 
-void ExpectFailureBox(Launcher& launcher, const char* caption, const char* intro, const std::string& path,
-                      DWORD error) {
+void ExpectActionBox(Launcher& launcher, const char* caption, const std::string& text) {
     MessageBoxView box;
     ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box)) << "no box";
     EXPECT_EQ(box.caption, caption);
-    EXPECT_EQ(box.text, FailureBoxText(intro, path, error));
+    EXPECT_EQ(box.text, text);
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     // Which icon the box holds cannot be asked from here: each box loads its own copy.
@@ -31,6 +30,11 @@ void ExpectFailureBox(Launcher& launcher, const char* caption, const char* intro
     PressOk(box);
     EXPECT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 3000));
     EXPECT_TRUE(testbed::WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, 3000));
+}
+
+void ExpectFailureBox(Launcher& launcher, const char* caption, const char* intro, const std::string& path,
+                      DWORD error) {
+    ExpectActionBox(launcher, caption, FailureBoxText(intro, path, error));
 }
 
 }  // namespace e2e

@@ -13,6 +13,10 @@ namespace e2e {
 // than the launcher's own insert filler), or the number alone where the system has no text.
 std::string FailureBoxText(const char* intro, const std::string& path, DWORD error);
 
+// Waits for a box of the launcher's actions and checks it: caption, text, owned by the launcher
+// window, OK only, an icon. Presses OK and waits until the box is gone and the window enabled.
+void ExpectActionBox(Launcher& launcher, const char* caption, const std::string& text);
+
 // Waits for the launcher's failure box and checks it: caption, text, owned by the launcher
 // window, OK only, an icon. Presses OK and waits until the box is gone and the window enabled.
 void ExpectFailureBox(Launcher& launcher, const char* caption, const char* intro, const std::string& path, DWORD error);

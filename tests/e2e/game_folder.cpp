@@ -5,10 +5,9 @@
 
 #include <algorithm>
 
+#include "failure_box.h"
 #include "files.h"
-#include "message_boxes.h"
 #include "system_text.h"
-#include "wait_until.h"
 
 namespace e2e {
 
@@ -66,16 +65,7 @@ std::string MissingFilesBoxText(const std::string& folder, const std::vector<Mis
 }
 
 void ExpectMissingFilesBox(Launcher& launcher, const std::string& text) {
-    MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box)) << "no box";
-    EXPECT_EQ(box.caption, kTexts.missingFilesCaption);
-    EXPECT_EQ(box.text, text);
-    EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
-    EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
-    EXPECT_NE(box.icon, nullptr);
-    PressOk(box);
-    EXPECT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 3000));
-    EXPECT_TRUE(testbed::WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, 3000));
+    ExpectActionBox(launcher, kTexts.missingFilesCaption, text);
 }
 
 }  // namespace e2e
