@@ -1,11 +1,14 @@
-// The system's reason for a failure: inserts filled with the path, the number always shown.
+// The system's reason for a failure: inserts filled with the path, the number always shown;
+// the boxes of the actions, with their icons and their owner.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
 
+#include "actions/game_files.h"
 #include "actions/system_error.h"
+#include "replace_import.h"
 #include "runtime/text.h"
 #include "system_text.h"
 #include "test_heap.h"
@@ -53,6 +56,50 @@ TEST(DescribeSystemError, GivesTheFilledReasonAndTheNumber) {
     // A number the system has no text for: the number alone.
     ASSERT_EQ(testbed::SystemText(0x2FFFFFFFu, path), "");
     EXPECT_EQ(TakeText(DescribeSystemError(0x2FFFFFFFu, path)), kTexts.codeLabel + std::string("805306367"));
+}
+
+// What the launcher last asked MessageBoxA to show, in place of the box itself.
+struct ShownBox {
+    int calls;
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT style;
+} shown;
+
+int WINAPI RecordBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    shown = {shown.calls + 1, owner, text != nullptr ? text : "", caption != nullptr ? caption : "", style};
+    return IDOK;
+}
+
+// A failure shows the error icon; the box of the missing game files, after a repair that
+// worked, the warning icon. Both are owned by the launcher window and have OK alone.
+TEST(ActionBoxes, AFailureShowsTheErrorIconAndTheMissingFilesTheWarningIcon) {
+    const void* messageBox = ReplaceImport("MessageBoxA", reinterpret_cast<const void*>(&RecordBox));
+    ASSERT_NE(messageBox, nullptr);
+    HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    SetFailureBoxOwner(owner);
+
+    shown = {};
+    ReportActionFailure(kTexts.repairFailedCaption, kTexts.repairFailedIntro, "R:\\Game.ini", ERROR_ACCESS_DENIED);
+    EXPECT_EQ(shown.calls, 1);
+    EXPECT_EQ(shown.caption, kTexts.repairFailedCaption);
+    EXPECT_EQ(shown.owner, owner);
+    EXPECT_EQ(shown.style, static_cast<UINT>(MB_ICONERROR | MB_OK));
+
+    // This program's folder holds no engine library of the game: the box names it.
+    shown = {};
+    ReportMissingGameFiles();
+    EXPECT_EQ(shown.calls, 1);
+    EXPECT_EQ(shown.caption, kTexts.missingFilesCaption);
+    EXPECT_NE(shown.text.find(kTexts.libraryValue), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.owner, owner);
+    EXPECT_EQ(shown.style, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+
+    SetFailureBoxOwner(nullptr);
+    DestroyWindow(owner);
+    ReplaceImport("MessageBoxA", messageBox);
 }
 
 }  // namespace
