@@ -25,7 +25,8 @@ void ExpectActionBox(Launcher& launcher, const char* caption, const std::string&
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
-    // Which icon the box holds cannot be asked from here: each box loads its own copy.
+    // Which icon the box holds cannot be asked from here, since each box loads its own copy:
+    // the unit tests check the icon the launcher asks for.
     EXPECT_NE(box.icon, nullptr);
     PressOk(box);
     EXPECT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 3000));
