@@ -157,7 +157,8 @@ TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
 // the folder, other letter case (the file system finds a folder whatever the case of its name:
 // Windows always, Wine when the exact name is missing), its short name. Launchers that reach it
 // through any of them must take one lock: while the lock that a launcher took by one spelling
-// is held (this test holds it as that launcher would), a launcher started by another waits.
+// is held (this test holds it as that launcher would), a launcher started by another waits, and
+// each takes a lock of the same name.
 TEST_F(RepairSafety, LaunchersReachingOneFolderThroughOtherPathsShareOneLock) {
     TestDrive drive('R', "drive-root");
     ASSERT_TRUE(drive.Ready());
@@ -212,6 +213,17 @@ TEST_F(RepairSafety, LaunchersReachingOneFolderThroughOtherPathsShareOneLock) {
     }
     ReleaseMutex(lock);
     CloseHandle(lock);
+
+    // The same without a clock: once no handle keeps the first lock's name alive, the launcher
+    // of each spelling is seen to take a lock of that very name.
+    for (const auto& [spelling, mayBeLengthened] : spellings) {
+        SCOPED_TRACE(spelling);
+        Launcher other;
+        ASSERT_TRUE(other.Start(spelling, spelling));
+        EXPECT_EQ(RepairLockNameSeen(ChildCaptioned(other.window, kRepairCaption), path), name);
+        PostKey(other.window, VK_ESCAPE);
+        EXPECT_EQ(other.process.WaitForExit(5000), 0u);
+    }
 }
 
 }  // namespace
