@@ -141,9 +141,6 @@ bool ReadHeader(const FileText& text, unsigned int from, unsigned int to, bool& 
     return true;
 }
 
-// Lines up to this long are read through the stack; longer ones through a block of their own.
-constexpr int kShortLine = 256;
-
 // The same for ANSI bytes, read as the game's reader reads them: converted to characters in
 // the system's code page first. A byte that is a lead byte in one code page is a whole
 // character in another, and the trail byte of a double-byte character may be 0x5D.
@@ -153,15 +150,12 @@ bool ReadAnsiHeader(const FileText& text, unsigned int from, unsigned int to, bo
     const int count = MultiByteToWideChar(text.codePage, 0, bytes, length, nullptr, 0);
     // A code page the system cannot convert in: each byte a character of its own.
     if (count <= 0) return ReadHeader(text, from, to, game);
-    WCHAR shortLine[kShortLine];
-    WCHAR* wide = count <= kShortLine
-                      ? shortLine
-                      : static_cast<WCHAR*>(AllocateBlock(sizeof(WCHAR) * static_cast<unsigned int>(count)));
+    WCHAR* wide = static_cast<WCHAR*>(AllocateBlock(sizeof(WCHAR) * static_cast<unsigned int>(count)));
     MultiByteToWideChar(text.codePage, 0, bytes, length, wide, count);
     const FileText line = {reinterpret_cast<const unsigned char*>(wide), static_cast<unsigned int>(count),
                            Encoding::Utf16Le, 0};
     const bool header = ReadHeader(line, 0, line.count, game);
-    if (wide != shortLine) FreeBlock(wide);
+    FreeBlock(wide);
     return header;
 }
 

@@ -373,7 +373,7 @@ const std::string kHanzi = "[Game]\r\nLibrary=old.dll\r\n[\xB0\xE0]\r\nTitle=Min
 const std::string kHanziAsAHeader = "[Game]\r\n" + kEngineLines + "[\xB0\xE0]\r\nTitle=Mine\r\n";
 const std::string kHanziInGame = "[Game]\r\n" + kEngineLines + "[\xB0\xE0]\r\n";
 
-// A header longer than a short line, read through a block of its own.
+// A header of over 300 characters whose last byte before the ']' the code page decides.
 const std::string kLongName = std::string(300, 'x') + "\xE9";
 const std::string kLong = "[Game]\r\nFullscreen=1\r\n[" + kLongName + "]\r\nLibrary=mine.dll\r\n";
 const std::string kLongAsAHeader =
