@@ -51,33 +51,6 @@ bool HasModule(HANDLE process, const char* name) {
     return false;
 }
 
-// A click sent from a thread of its own, so that the test can answer the boxes it brings and
-// still know for certain when the launcher has finished handling it.
-class ClickInFlight {
-public:
-    explicit ClickInFlight(HWND button) : button_(button) {
-        thread_ = CreateThread(nullptr, 0, Send, this, 0, nullptr);
-    }
-    ~ClickInFlight() {
-        if (thread_ == nullptr) return;
-        WaitForSingleObject(thread_, 20000);
-        CloseHandle(thread_);
-    }
-    // Whether the launcher has handled the click, waited for at most timeoutMs.
-    bool Handled(DWORD timeoutMs) {
-        return thread_ != nullptr && WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
-    }
-
-private:
-    static DWORD WINAPI Send(void* self) {
-        DWORD_PTR answer = 0;
-        SendMessageTimeoutA(static_cast<ClickInFlight*>(self)->button_, BM_CLICK, 0, 0, SMTO_NORMAL, 15000, &answer);
-        return 0;
-    }
-    HWND button_;
-    HANDLE thread_ = nullptr;
-};
-
 // A complete game folder (the stand-in Game.exe, engine library and scripts) with a stale
 // Game.ini, the launcher started in it.
 class MissingFiles : public LauncherTest {
@@ -191,10 +164,10 @@ TEST_P(MissingFilesCase, TheBoxNamesExactlyWhatLacksAndGameIniIsRepaired) {
     if (expected.empty()) {
         ExpectSilentRepair();
     } else {
-        ClickInFlight click(repair_);
+        PostMessageA(repair_, BM_CLICK, 0, 0);
         ExpectMissingFilesBox(launcher_, MissingFilesBoxText(folder_, expected));
-        EXPECT_TRUE(click.Handled(5000)) << "a second box";
-        EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+        EXPECT_TRUE(PostedMessagesHandled(repair_)) << "the click was not handled";
+        EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty()) << "a second box";
         EXPECT_EQ(Ini(), kRepaired);
         EXPECT_TRUE(launcher_.process.Running());
     }
@@ -271,12 +244,10 @@ void ExpectOnlyTheFailureBox(const std::string& area, std::initializer_list<Refu
         SCOPED_TRACE(refusal.name);
         HANDLE holder = INVALID_HANDLE_VALUE;
         ASSERT_TRUE(refusal.plant(path, holder)) << "the refusal could not be planted";
-        {
-            ClickInFlight click(repair);
-            ExpectFailureBox(launcher, kTexts.repairFailedCaption, kTexts.repairFailedIntro, path, refusal.error);
-            EXPECT_TRUE(click.Handled(5000)) << "a second box after the failure box";
-            EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
-        }
+        PostMessageA(repair, BM_CLICK, 0, 0);
+        ExpectFailureBox(launcher, kTexts.repairFailedCaption, kTexts.repairFailedIntro, path, refusal.error);
+        EXPECT_TRUE(PostedMessagesHandled(repair)) << "the click was not handled";
+        EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty()) << "a second box after the failure box";
         ASSERT_TRUE(refusal.undo(path, holder)) << "the refusal could not be taken away";
         EXPECT_EQ(ReadWholeFile(path), kBefore);
     }
