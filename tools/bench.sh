@@ -33,10 +33,7 @@ cp "$BUILD_DIR/launcher.exe" "$BUILD_DIR/Game.exe" "$bench/game/"
 cp "$BUILD_DIR/launcher.exe" "$bench/repair/"
 # The repair folder holds what the game needs, so each repair runs its check of the game's
 # files to the end and says nothing, as in a player's complete game.
-mkdir -p "$bench/repair/Data"
-cp "$BUILD_DIR/Game.exe" "$bench/repair/"
-cp "$BUILD_DIR/engine_stub.dll" "$bench/repair/RGSS103J.dll"
-printf 'stand-in scripts\n' >"$bench/repair/Data/Scripts.rxdata"
+lay_out_game "$BUILD_DIR" "$bench/repair"
 cp "$BUILD_DIR/floor.exe" "$bench/floor/"
 
 screen=1366x768x24

@@ -15,12 +15,9 @@ prepare_prefix "$BUILD_DIR/wineprefix"
 
 game=$BUILD_DIR/demo-game
 echo "[demo] laying out the demo game folder $game"
-mkdir -p "$game/Data"
-cp "$BUILD_DIR/launcher.exe" "$BUILD_DIR/Game.exe" "$game/"
-# What the game needs besides, so that 游戏修复（打不开） there puts Game.ini right and says
-# nothing: the stand-in engine library under the name Game.ini gives it, and the scripts.
-cp "$BUILD_DIR/engine_stub.dll" "$game/RGSS103J.dll"
-printf 'stand-in scripts\n' >"$game/Data/Scripts.rxdata"
+mkdir -p "$game"
+cp "$BUILD_DIR/launcher.exe" "$game/"
+lay_out_game "$BUILD_DIR" "$game"
 rm -f "$game/record.txt"
 export GAME_STUB_RECORD="$game/record.txt"
 

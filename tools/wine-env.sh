@@ -19,6 +19,17 @@ install_and_build() {
   fi
 }
 
+# Lays out in folder $2, from build folder $1, what the game needs beside Game.ini: the stand-in
+# Game.exe, the stand-in engine library under the name Game.ini gives it, and the scripts, so
+# that 游戏修复（打不开） there puts Game.ini right and says nothing.
+lay_out_game() {
+  local build=$1 folder=$2
+  mkdir -p "$folder/Data"
+  cp "$build/Game.exe" "$folder/"
+  cp "$build/engine_stub.dll" "$folder/RGSS103J.dll"
+  printf 'stand-in scripts\n' >"$folder/Data/Scripts.rxdata"
+}
+
 # Makes a Wine prefix ready once: booted, crash dialog off, no window-manager waits,
 # Marlett for the caption buttons. $2 is the prefix's kind: win32 (the default), or win64,
 # where the launcher runs under WoW64 as in most players' prefixes (needs wine64).
