@@ -23,7 +23,7 @@ protected:
 TEST_F(About, ShowsTheAuthorKeysAndVersionWithOkOnly) {
     PostMessageA(about_, BM_CLICK, 0, 0);
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), kPatienceMs, box));
     EXPECT_EQ(box.caption, kTexts.aboutBoxCaption);
     EXPECT_EQ(box.text, kTexts.aboutBoxText);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
@@ -33,8 +33,8 @@ TEST_F(About, ShowsTheAuthorKeysAndVersionWithOkOnly) {
     // While it is up the launcher takes no clicks or keys.
     EXPECT_FALSE(IsWindowEnabled(launcher_.window));
     PressOk(box);
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher_.window) != FALSE; }, 3000));
-    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), 3000));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher_.window) != FALSE; }, kPatienceMs));
+    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), kPatienceMs));
     EXPECT_TRUE(launcher_.process.Running());
 }
 
@@ -42,33 +42,33 @@ TEST_F(About, AClickWhileItIsUpOpensNoSecondBox) {
     ASSERT_TRUE(BringToFront(launcher_.window));
     RealClick(about_);  // the mouse reaches the button: the box opens
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), kPatienceMs, box));
     // Out of the way, so the next click lands on the button and not on the box.
     SetWindowPos(box.box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT boxRect, buttonRect, overlap;
     EXPECT_TRUE(
-        WaitUntil([&] { return GetWindowRect(box.box, &boxRect) && boxRect.left == 0 && boxRect.top == 0; }, 2000));
+        WaitUntil([&] { return GetWindowRect(box.box, &boxRect) && boxRect.left == 0 && boxRect.top == 0; }, kPatienceMs));
     GetWindowRect(about_, &buttonRect);
     ASSERT_FALSE(IntersectRect(&overlap, &boxRect, &buttonRect));
     RealClick(about_);  // the disabled window takes this one nowhere
     // A click on the box's OK behind it: handled after the first, it closes the one box; a
     // second box would stand over the first and stay.
     RealClick(GetDlgItem(box.box, IDOK));
-    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), 3000)) << "a second box opened";
+    EXPECT_TRUE(WaitForNoMessageBox(launcher_.process.Id(), kPatienceMs)) << "a second box opened";
 }
 
 TEST_F(About, SpaceOnTheFocusedButtonOpensItAndEnterDoesNot) {
     HWND load = ChildCaptioned(launcher_.window, kLoadCaption);
-    ASSERT_TRUE(WaitForFocus(launcher_.process.ThreadId(), load, 3000));
+    ASSERT_TRUE(WaitForFocus(launcher_.process.ThreadId(), load, kPatienceMs));
     PostKey(load, VK_TAB);
     PostKey(load, VK_TAB);
-    ASSERT_TRUE(WaitForFocus(launcher_.process.ThreadId(), about_, 2000));
+    ASSERT_TRUE(WaitForFocus(launcher_.process.ThreadId(), about_, kPatienceMs));
     PostKey(about_, VK_RETURN);
     ASSERT_TRUE(PostedMessagesHandled(about_));
-    EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+    EXPECT_TRUE(MessageBoxesOf(launcher_.process.Id()).empty());
     PostKey(about_, VK_SPACE);
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), kPatienceMs, box));
     EXPECT_EQ(box.caption, kTexts.aboutBoxCaption);
     PressOk(box);
 }
@@ -81,19 +81,19 @@ TEST_F(About, NoClickSentStraightToAButtonRunsAnActionWhileItIsUp) {
     HWND repair = ChildCaptioned(launcher_.window, kRepairCaption);
     PostMessageA(about_, BM_CLICK, 0, 0);
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), kPatienceMs, box));
     // As automation and accessibility tools click: the button's own click, and the
     // notification it would send, straight to the window.
     EXPECT_TRUE(SendBounded(repair, BM_CLICK, 0, 0)) << "the repair ran under the about box and showed a box";
     EXPECT_TRUE(SendBounded(launcher_.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(about_), BN_CLICKED),
                             reinterpret_cast<LPARAM>(about_)))
         << "a second about box opened";
-    ASSERT_TRUE(PostedMessagesHandled(about_));
+    ASSERT_TRUE(PostedMessagesHandledUnderABox(about_));
     EXPECT_FALSE(FileExists(ini)) << "the repair ran under the about box";
-    EXPECT_EQ(TopWindows(launcher_.process.Id(), "#32770").size(), 1u);
+    EXPECT_EQ(MessageBoxesOf(launcher_.process.Id()).size(), 1u);
     PressOk(box);
     // Once the box is gone the same click works.
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher_.window) != FALSE; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher_.window) != FALSE; }, kPatienceMs));
     SendBounded(repair, BM_CLICK, 0, 0);
     EXPECT_TRUE(FileExists(ini));
 }

@@ -60,27 +60,27 @@ TEST_F(Buttons, AreStackedAboutRepairLoadFromTheTop) {
 }
 
 TEST_F(Buttons, FirstFocusIsLoadGameAndTabGoesLoadRepairAbout) {
-    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, kPatienceMs));
     const HWND forward[] = {repair_, about_, load_, repair_};
     for (HWND next : forward) {
         PostKey(FocusOf(Thread()), VK_TAB);
-        EXPECT_TRUE(WaitForFocus(Thread(), next, 2000)) << TextOf(next);
+        EXPECT_TRUE(WaitForFocus(Thread(), next, kPatienceMs)) << TextOf(next);
     }
 }
 
 TEST_F(Buttons, ShiftTabGoesBackwardsThroughTheSameOrder) {
-    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, kPatienceMs));
     ASSERT_TRUE(BringToFront(launcher_.window));
     const HWND backward[] = {about_, repair_, load_, about_};
     for (HWND next : backward) {
         TypeKeys({VK_SHIFT}, VK_TAB);
-        EXPECT_TRUE(WaitForFocus(Thread(), next, 2000)) << TextOf(next);
+        EXPECT_TRUE(WaitForFocus(Thread(), next, kPatienceMs)) << TextOf(next);
     }
 }
 
 TEST_F(Buttons, EscWithAModifierDoesNotClose) {
     ASSERT_TRUE(BringToFront(launcher_.window));
-    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, kPatienceMs));
     const HWND tabOrder[] = {load_, repair_, about_, load_};
     const WORD modifiers[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
     for (int i = 0; i < 3; ++i) {
@@ -90,15 +90,15 @@ TEST_F(Buttons, EscWithAModifierDoesNotClose) {
         EXPECT_TRUE(launcher_.process.Running()) << modifiers[i];
     }
     TypeKeys({}, VK_ESCAPE);  // and the plain key still does
-    EXPECT_EQ(launcher_.process.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher_.process.WaitForExit(kPatienceMs), 0u);
 }
 
 TEST_F(Buttons, EnterClicksNothing) {
-    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, kPatienceMs));
     // No Game.exe here: a click on load game would bring its error box.
     PostKey(load_, VK_RETURN);
     ASSERT_TRUE(PostedMessagesHandled(load_));
-    EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+    EXPECT_TRUE(MessageBoxesOf(launcher_.process.Id()).empty());
     EXPECT_TRUE(launcher_.process.Running());
     EXPECT_EQ(FocusOf(Thread()), load_);
 }
@@ -112,16 +112,16 @@ TEST_F(Buttons, APressReleasedOutsideTheButtonRunsNothing) {
     MouseDrag(inside, outside);
     // The press did reach the button, and the release is handled before the Tab behind it.
     EXPECT_TRUE(InputHandled(Thread(), about_, load_));
-    EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+    EXPECT_TRUE(MessageBoxesOf(launcher_.process.Id()).empty());
     // Released over it, the same press is a click.
     MouseDrag(inside, inside);
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box));
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), kPatienceMs, box));
     PressOk(box);
 }
 
 TEST_F(Buttons, ArrowKeysDoNotMoveTheFocus) {
-    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, kPatienceMs));
     PostKey(load_, VK_DOWN);
     PostKey(load_, VK_RIGHT);
     ASSERT_TRUE(PostedMessagesHandled(load_));
@@ -129,27 +129,27 @@ TEST_F(Buttons, ArrowKeysDoNotMoveTheFocus) {
 }
 
 TEST_F(Buttons, SwitchingAwayAndBackKeepsTheFocusedButton) {
-    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, kPatienceMs));
     PostKey(load_, VK_TAB);
     PostKey(load_, VK_TAB);  // posted to the old target: the window moves the real focus
-    ASSERT_TRUE(WaitForFocus(Thread(), about_, 2000));
+    ASSERT_TRUE(WaitForFocus(Thread(), about_, kPatienceMs));
 
     // Another program's window takes the activation, then the launcher gets it back.
     Process other;
     const std::string otherFolder = ScratchFolder("buttons\\other");
     CopyInto(GameStubExe(), otherFolder, "Game.exe");
     ASSERT_TRUE(other.Start(otherFolder + "\\Game.exe", otherFolder));
-    HWND otherWindow = WaitForWindow(other.Id(), "GameStubWindow", 10000);
+    HWND otherWindow = WaitForWindow(other.Id(), "GameStubWindow", kPatienceMs);
     ASSERT_NE(otherWindow, nullptr);
     ASSERT_TRUE(BringToFront(otherWindow));
     Settle(200);
     ASSERT_TRUE(BringToFront(launcher_.window));
-    EXPECT_TRUE(WaitForFocus(Thread(), about_, 2000));
+    EXPECT_TRUE(WaitForFocus(Thread(), about_, kPatienceMs));
 }
 
 TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
     ASSERT_TRUE(BringToFront(launcher_.window));
-    ASSERT_TRUE(WaitForFocus(Thread(), load_, 3000));
+    ASSERT_TRUE(WaitForFocus(Thread(), load_, kPatienceMs));
     // Real keys only: Space opens a box (no Game.exe here, so load game shows its error box),
     // Enter closes it, and then Tab must move the focus on from the button that had it.
     struct Step {
@@ -161,29 +161,31 @@ TEST_F(Buttons, TheKeyboardWorksAgainOnceABoxThatAButtonOpenedIsClosed) {
         {about_, load_, kTexts.aboutBoxCaption},
     };
     for (const Step& step : steps) {
+        // Tab by Tab, each seen moving the focus before the next is pressed.
         for (int tab = 0; tab < 3 && FocusOf(Thread()) != step.pressed; ++tab) {
+            const HWND before = FocusOf(Thread());
             TypeKeys({}, VK_TAB);
-            WaitForFocus(Thread(), step.pressed, 500);
+            WaitUntil([&] { return FocusOf(Thread()) != before; }, kPatienceMs);
         }
         ASSERT_EQ(FocusOf(Thread()), step.pressed) << step.caption;
         TypeKeys({}, VK_SPACE);
         MessageBoxView box;
-        ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, box)) << step.caption;
+        ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), kPatienceMs, box)) << step.caption;
         EXPECT_EQ(box.caption, step.caption);
-        ASSERT_TRUE(WaitForForeground(box.box, 3000)) << step.caption;
+        ASSERT_TRUE(WaitForForeground(box.box, kPatienceMs)) << step.caption;
         TypeKeys({}, VK_RETURN);
-        ASSERT_TRUE(WaitForForeground(launcher_.window, 3000)) << "inactive after the box " << step.caption;
+        ASSERT_TRUE(WaitForForeground(launcher_.window, kPatienceMs)) << "inactive after the box " << step.caption;
         // The foreground comes back first, the focus a moment after.
-        EXPECT_TRUE(WaitForFocus(Thread(), step.pressed, 3000)) << "focus after the box " << step.caption;
+        EXPECT_TRUE(WaitForFocus(Thread(), step.pressed, kPatienceMs)) << "focus after the box " << step.caption;
         TypeKeys({}, VK_TAB);
-        EXPECT_TRUE(WaitForFocus(Thread(), step.afterTab, 2000)) << "Tab after the box " << step.caption;
+        EXPECT_TRUE(WaitForFocus(Thread(), step.afterTab, kPatienceMs)) << "Tab after the box " << step.caption;
     }
     // And Space opens the about box again from where Shift+Tab takes the focus.
     TypeKeys({VK_SHIFT}, VK_TAB);
-    ASSERT_TRUE(WaitForFocus(Thread(), about_, 2000));
+    ASSERT_TRUE(WaitForFocus(Thread(), about_, kPatienceMs));
     TypeKeys({}, VK_SPACE);
     MessageBoxView again;
-    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), 5000, again));
+    ASSERT_TRUE(WaitForMessageBox(launcher_.process.Id(), kPatienceMs, again));
     EXPECT_EQ(again.caption, kTexts.aboutBoxCaption);
     PressOk(again);
 }

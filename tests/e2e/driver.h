@@ -24,5 +24,6 @@
 #include "window_search.h"     // windows of another process
 
 namespace e2e {
+using testbed::kPatienceMs;
 using testbed::WaitUntil;
 }  // namespace e2e

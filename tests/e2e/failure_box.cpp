@@ -20,7 +20,7 @@ std::string FailureBoxText(const char* intro, const std::string& path, DWORD err
 
 void ExpectActionBox(Launcher& launcher, const char* caption, const std::string& text) {
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box)) << "no box";
+    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), testbed::kPatienceMs, box)) << "no box";
     EXPECT_EQ(box.caption, caption);
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
@@ -29,8 +29,8 @@ void ExpectActionBox(Launcher& launcher, const char* caption, const std::string&
     // the unit tests check the icon the launcher asks for.
     EXPECT_NE(box.icon, nullptr);
     PressOk(box);
-    EXPECT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 3000));
-    EXPECT_TRUE(testbed::WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, 3000));
+    EXPECT_TRUE(WaitForNoMessageBox(launcher.process.Id(), testbed::kPatienceMs));
+    EXPECT_TRUE(testbed::WaitUntil([&] { return IsWindowEnabled(launcher.window) != FALSE; }, testbed::kPatienceMs));
 }
 
 void ExpectFailureBox(Launcher& launcher, const char* caption, const char* intro, const std::string& path,

@@ -29,7 +29,7 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
     SetEnvironmentVariableA("GAME_STUB_RECORD", nullptr);
     ASSERT_TRUE(started);
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(host.Id(), 10000, box));
+    ASSERT_TRUE(WaitForMessageBox(host.Id(), kPatienceMs, box));
     EXPECT_EQ(box.caption, kTexts.errorCaption);
     EXPECT_EQ(box.text, std::string(kTexts.fatalHeading) + kTexts.messageLabel + c.message + kTexts.lineEnd);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
@@ -45,16 +45,16 @@ TEST_P(FatalError, ShowsTheErrorBoxThenEndsWithMinusOne) {
             EXPECT_TRUE(SendBounded(ChildCaptioned(windows[0], caption), BM_CLICK, 0, 0)) << caption;
         }
         PostKey(ChildCaptioned(windows[0], kLoadCaption), VK_SPACE);
-        EXPECT_TRUE(PostedMessagesHandled(ChildCaptioned(windows[0], kLoadCaption)));
+        EXPECT_TRUE(PostedMessagesHandledUnderABox(ChildCaptioned(windows[0], kLoadCaption)));
         EXPECT_TRUE(host.Running()) << "an action ended the process under the fatal box";
         EXPECT_FALSE(FileExists(record)) << "the game was started after a fatal error";
         EXPECT_FALSE(FileExists(folder + "\\Game.ini")) << "the repair ran after a fatal error";
-        EXPECT_EQ(TopWindows(host.Id(), "#32770").size(), 1u);
+        EXPECT_EQ(MessageBoxesOf(host.Id()).size(), 1u);
     } else {
         EXPECT_TRUE(windows.empty()) << "no launcher window stands beside the box";
     }
     PressOk(box);
-    EXPECT_EQ(host.WaitForExit(5000), 0xFFFFFFFFu);
+    EXPECT_EQ(host.WaitForExit(kPatienceMs), 0xFFFFFFFFu);
     CloseStandInGames();
 }
 

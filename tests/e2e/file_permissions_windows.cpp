@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "file_permissions.h"
+#include "wait_until.h"
 
 namespace e2e {
 namespace {
@@ -25,7 +26,7 @@ struct DenyingEntry : FilePermissions {
                             &startup, &info))
             return false;
         DWORD code = 1;
-        if (WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+        if (WaitForSingleObject(info.hProcess, testbed::kPatienceMs) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
         return code == 0;

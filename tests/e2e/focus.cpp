@@ -24,6 +24,7 @@ bool WaitForForeground(HWND window, DWORD timeoutMs) {
 
 ::testing::AssertionResult BringToFront(HWND window) {
     SetForegroundWindow(window);
+    // A short look: when the system does not hand the foreground over, a click does it.
     if (WaitForForeground(window, 1500)) return ::testing::AssertionSuccess();
     // Wine takes the foreground back for a window whose program is told that the X focus went
     // to it; a real click on the caption moves the X focus itself, as a user would.
@@ -34,7 +35,7 @@ bool WaitForForeground(HWND window, DWORD timeoutMs) {
     const POINT caption = {(frame.left + frame.right) / 2, (frame.top + clientTop.y) / 2};
     if (GetAncestor(WindowFromPoint(caption), GA_ROOT) == window) MouseDrag(caption, caption);
     SetForegroundWindow(window);
-    if (WaitForForeground(window, 1500)) return ::testing::AssertionSuccess();
+    if (WaitForForeground(window, testbed::kPatienceMs)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the foreground stayed with " << Describe(GetForegroundWindow())
                                          << ", not " << Describe(window);
 }

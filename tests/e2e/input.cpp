@@ -58,7 +58,9 @@ void RealClick(HWND window) {
     MouseDrag(middle, middle);
 }
 
-bool PostedMessagesHandled(HWND button, DWORD timeoutMs) {
+namespace {
+
+bool MarkersHandled(HWND button, DWORD timeoutMs) {
     for (int round = 0; round < 2; ++round) {
         if (!PostMessageA(button, BM_SETSTATE, TRUE, 0)) return false;
         const bool handled = testbed::WaitUntil(
@@ -72,6 +74,20 @@ bool PostedMessagesHandled(HWND button, DWORD timeoutMs) {
         if (!handled) return false;
     }
     return true;
+}
+
+// A box's own loop handles posted messages too, from before the box is shown: the window under
+// it is disabled from the box's start to its end.
+bool UnderABox(HWND button) { return !IsWindowEnabled(GetAncestor(button, GA_ROOT)); }
+
+}  // namespace
+
+bool PostedMessagesHandled(HWND button, DWORD timeoutMs) {
+    return MarkersHandled(button, timeoutMs) && !UnderABox(button);
+}
+
+bool PostedMessagesHandledUnderABox(HWND button, DWORD timeoutMs) {
+    return MarkersHandled(button, timeoutMs) && UnderABox(button);
 }
 
 bool InputHandled(DWORD thread, HWND from, HWND to, DWORD timeoutMs) {

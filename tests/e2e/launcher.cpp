@@ -1,6 +1,7 @@
 // The launcher under test: started in a game folder with its window found; the lines its repair writes, from its texts.
 #include "launcher.h"
 
+#include "wait_until.h"
 #include "window_search.h"
 
 namespace e2e {
@@ -17,9 +18,9 @@ std::string EngineLines() {
 
 bool Launcher::Start(const std::string& folder, const std::string& currentDirectory) {
     if (!process.Start(folder + "\\launcher.exe", currentDirectory)) return false;
-    window = WaitForWindow(process.Id(), kLauncherClass, 10000);
+    window = WaitForWindow(process.Id(), kLauncherClass, testbed::kPatienceMs);
     if (window == nullptr) return false;
-    WaitForInputIdle(process.Handle(), 5000);
+    WaitForInputIdle(process.Handle(), testbed::kPatienceMs);
     return true;
 }
 

@@ -20,7 +20,7 @@ bool WaitForMessageBox(DWORD processId, DWORD timeoutMs, MessageBoxView& view) {
     }
     HWND icon = GetDlgItem(box, 0x440);
     DWORD_PTR held = 0;
-    if (icon != nullptr) SendMessageTimeoutA(icon, STM_GETICON, 0, 0, SMTO_NORMAL, 3000, &held);
+    if (icon != nullptr) SendMessageTimeoutA(icon, STM_GETICON, 0, 0, SMTO_NORMAL, testbed::kPatienceMs, &held);
     view.icon = reinterpret_cast<HICON>(held);
     return true;
 }
@@ -31,8 +31,10 @@ void PressOk(const MessageBoxView& view) {
     else PostMessageA(view.box, WM_COMMAND, IDOK, 0);
 }
 
+std::vector<HWND> MessageBoxesOf(DWORD processId) { return TopWindows(processId, "#32770", Shown::OrNot); }
+
 bool WaitForNoMessageBox(DWORD processId, DWORD timeoutMs) {
-    return testbed::WaitUntil([&] { return TopWindows(processId, "#32770").empty(); }, timeoutMs);
+    return testbed::WaitUntil([&] { return MessageBoxesOf(processId).empty(); }, timeoutMs);
 }
 
 }  // namespace e2e

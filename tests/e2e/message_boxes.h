@@ -17,7 +17,10 @@ struct MessageBoxView {
 };
 bool WaitForMessageBox(DWORD processId, DWORD timeoutMs, MessageBoxView& view);
 void PressOk(const MessageBoxView& view);
-// Waits until the process shows no message box any more.
+// The process's message boxes, shown or not yet: a box is made hidden and shown only once its
+// own loop runs, so a check that no box came counts the hidden ones too.
+std::vector<HWND> MessageBoxesOf(DWORD processId);
+// Waits until the process has no message box any more, shown or not.
 bool WaitForNoMessageBox(DWORD processId, DWORD timeoutMs);
 
 }  // namespace e2e

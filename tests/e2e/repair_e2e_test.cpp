@@ -51,7 +51,7 @@ TEST_P(RepairFile, WritesEachEntryOnceAndKeepsTheRest) {
     EXPECT_EQ(FileIdentity(folder + "\\Game.ini"), written) << "and does not rewrite the file";
     EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
     // Nothing was shown, and the launcher is still open.
-    EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+    EXPECT_TRUE(MessageBoxesOf(launcher_.process.Id()).empty());
     EXPECT_TRUE(launcher_.process.Running());
 }
 
@@ -110,7 +110,7 @@ TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
     HWND repairs[kLaunchers];
     for (Launcher& launcher : launchers) ASSERT_TRUE(launcher.process.Start(folder + "\\launcher.exe", folder));
     for (int i = 0; i < kLaunchers; ++i) {
-        launchers[i].window = WaitForWindow(launchers[i].process.Id(), kLauncherClass, 20000);
+        launchers[i].window = WaitForWindow(launchers[i].process.Id(), kLauncherClass, kPatienceMs);
         ASSERT_NE(launchers[i].window, nullptr) << i;
         repairs[i] = ChildCaptioned(launchers[i].window, kRepairCaption);
     }
@@ -125,16 +125,16 @@ TEST_F(Repair, TenLaunchersInOneFolderRepairAsOne) {
         // A launcher has handled its click once it answers a message sent after it.
         for (int i = 0; i < kLaunchers; ++i) {
             DWORD_PTR answer = 0;
-            EXPECT_TRUE(SendMessageTimeoutA(launchers[i].window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer)) << i;
+            EXPECT_TRUE(SendMessageTimeoutA(launchers[i].window, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &answer)) << i;
         }
         EXPECT_EQ(ReadWholeFile(path), after) << "round " << round;
         for (int i = 0; i < kLaunchers; ++i) {
-            EXPECT_TRUE(TopWindows(launchers[i].process.Id(), "#32770").empty()) << "round " << round << ", " << i;
+            EXPECT_TRUE(MessageBoxesOf(launchers[i].process.Id()).empty()) << "round " << round << ", " << i;
         }
     }
     EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
     for (Launcher& launcher : launchers) PostKey(launcher.window, VK_ESCAPE);
-    for (Launcher& launcher : launchers) EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+    for (Launcher& launcher : launchers) EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
 }
 
 // What stands at Game.ini before a case plants its cause.
@@ -263,11 +263,11 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
         EXPECT_TRUE(launcher.process.Running());
         // The keyboard is the launcher's again: the focus is back on one of its buttons.
         EXPECT_TRUE(WaitUntil([&] { return IsChild(launcher.window, FocusOf(launcher.process.ThreadId())) != FALSE; },
-                              3000))
+                              kPatienceMs))
             << "the focus did not come back to the launcher";
     } else {
         EXPECT_TRUE(PostedMessagesHandled(repair));  // no box came
-        EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
+        EXPECT_TRUE(MessageBoxesOf(launcher.process.Id()).empty());
     }
     ASSERT_TRUE(c.undo(s)) << "the cause could not be taken away";
     if (c.error != ERROR_SUCCESS) EXPECT_EQ(StateOf(s.path), before) << "the repair changed Game.ini";
@@ -280,10 +280,10 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
         // Once the file may be written again, the repair works and says nothing.
         ASSERT_TRUE(SendBounded(repair, BM_CLICK, 0, 0));
         EXPECT_EQ(ReadWholeFile(s.path), RepairedFrom(c.before));
-        EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty());
+        EXPECT_TRUE(MessageBoxesOf(launcher.process.Id()).empty());
     }
     PostKey(launcher.window, VK_ESCAPE);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<CannotWrite>& info) { return info.param.name; }

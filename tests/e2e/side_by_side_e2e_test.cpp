@@ -20,7 +20,7 @@ TEST(SideBySide, TenLaunchersEachRepairOnlyTheirOwnFolder) {
     // Started all at once, before any window is looked for.
     for (int i = 0; i < kCount; ++i) ASSERT_TRUE(launchers[i].process.Start(folders[i] + "\\launcher.exe", folders[i]));
     for (int i = 0; i < kCount; ++i) {
-        launchers[i].window = WaitForWindow(launchers[i].process.Id(), kLauncherClass, 20000);
+        launchers[i].window = WaitForWindow(launchers[i].process.Id(), kLauncherClass, kPatienceMs);
         ASSERT_NE(launchers[i].window, nullptr) << i;
     }
     for (int i = 0; i < kCount; ++i) {
@@ -35,7 +35,7 @@ TEST(SideBySide, TenLaunchersEachRepairOnlyTheirOwnFolder) {
         EXPECT_EQ(ini.find("Slot=", ini.find("Slot=") + 1), std::string::npos) << i;
         PostKey(launchers[i].window, VK_ESCAPE);
     }
-    for (int i = 0; i < kCount; ++i) EXPECT_EQ(launchers[i].process.WaitForExit(5000), 0u) << i;
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(launchers[i].process.WaitForExit(kPatienceMs), 0u) << i;
 }
 
 }  // namespace

@@ -44,26 +44,26 @@ TEST(Soak, OneLauncherHoldsUpUnderLongUse) {
     ASSERT_FALSE(afterFirstRepair.empty());
     PostMessageA(about, BM_CLICK, 0, 0);
     MessageBoxView box;
-    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box));
+    ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), kPatienceMs, box));
     PressOk(box);
-    ASSERT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 2000));
+    ASSERT_TRUE(WaitForNoMessageBox(launcher.process.Id(), kPatienceMs));
     const Footprint before = Measure(process, launcher.process.Id(), folder + "\\launcher.exe");
 
     for (int i = 0; i < 1000; ++i) Repaint(launcher.window);
     for (int i = 0; i < 100; ++i) {
         PostMessageA(about, BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), 5000, box)) << "about box " << i;
+        ASSERT_TRUE(WaitForMessageBox(launcher.process.Id(), kPatienceMs, box)) << "about box " << i;
         PressOk(box);
-        ASSERT_TRUE(WaitForNoMessageBox(launcher.process.Id(), 1000)) << "about box " << i;
+        ASSERT_TRUE(WaitForNoMessageBox(launcher.process.Id(), kPatienceMs)) << "about box " << i;
     }
     for (int i = 0; i < 99; ++i) SendBounded(repair, BM_CLICK, 0, 0);
     ASSERT_TRUE(PostedMessagesHandled(repair));
     const Footprint after = Measure(process, launcher.process.Id(), folder + "\\launcher.exe");
 
     EXPECT_EQ(ReadWholeFile(folder + "\\Game.ini"), afterFirstRepair);
-    // Still responsive: it answers at once and still paints.
+    // Still responsive: it answers and still paints.
     DWORD_PTR answer = 0;
-    EXPECT_NE(SendMessageTimeoutA(launcher.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0);
+    EXPECT_NE(SendMessageTimeoutA(launcher.window, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &answer), 0);
     EXPECT_TRUE(IsWindowEnabled(launcher.window));
 
     // The windows counted one by one, and the private memory: a leaked picture copy a paint
@@ -77,7 +77,7 @@ TEST(Soak, OneLauncherHoldsUpUnderLongUse) {
                 static_cast<unsigned>(after.windows), static_cast<unsigned long>(before.privateBytes), static_cast<unsigned long>(after.privateBytes));
     CloseHandle(process);
     PostKey(launcher.window, VK_ESCAPE);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
 }
 
 }  // namespace

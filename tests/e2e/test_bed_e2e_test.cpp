@@ -33,9 +33,9 @@ TEST(TestBed, EndsOnlyTheStandInGamesOfItsScratchArea) {
         playersBusyGame.Start(outside + "\\Game.exe", outside) && busyStandIn.Start(inside + "\\Game.exe", inside);
     SetEnvironmentVariableA("GAME_STUB_BUSY", nullptr);
     ASSERT_TRUE(busyStarted);
-    ASSERT_NE(WaitForWindow(playersGame.Id(), "GameStubWindow", 10000), nullptr);
-    ASSERT_NE(WaitForWindow(standIn.Id(), "GameStubWindow", 10000), nullptr);
-    ASSERT_NE(WaitForWindow(standInOnTheDrive.Id(), "GameStubWindow", 10000), nullptr);
+    ASSERT_NE(WaitForWindow(playersGame.Id(), "GameStubWindow", kPatienceMs), nullptr);
+    ASSERT_NE(WaitForWindow(standIn.Id(), "GameStubWindow", kPatienceMs), nullptr);
+    ASSERT_NE(WaitForWindow(standInOnTheDrive.Id(), "GameStubWindow", kPatienceMs), nullptr);
 
     CloseStandInGames();
     EXPECT_FALSE(standIn.Running());
@@ -47,9 +47,9 @@ TEST(TestBed, EndsOnlyTheStandInGamesOfItsScratchArea) {
     // The test's own outsiders go with the test: closed as a player closes a game, and the busy
     // one, which has no window yet, ended.
     if (HWND window = WaitForWindow(playersGame.Id(), "GameStubWindow", 0)) PostMessageA(window, WM_CLOSE, 0, 0);
-    playersGame.WaitForExit(5000);
+    playersGame.WaitForExit(kPatienceMs);
     TerminateProcess(playersBusyGame.Handle(), 0);
-    playersBusyGame.WaitForExit(5000);
+    playersBusyGame.WaitForExit(kPatienceMs);
     DeleteFileA((outside + "\\Game.exe").c_str());
     RemoveDirectoryA(outside.c_str());
 }

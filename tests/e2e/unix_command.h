@@ -15,7 +15,7 @@ bool StartUnix(const std::string& program, const std::string& arguments);
 // a program, so the caller says how its effect shows.
 template <typename Done>
 bool RunUnix(const std::string& program, const std::string& arguments, Done done) {
-    return StartUnix(program, arguments) && testbed::WaitUntil(done, 5000);
+    return StartUnix(program, arguments) && testbed::WaitUntil(done, testbed::kPatienceMs);
 }
 
 // A text quoted for the Unix shell's and Wine's command lines alike (no quotes inside).

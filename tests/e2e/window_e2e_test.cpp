@@ -37,7 +37,7 @@ TEST(Placement, CentredOnThePrimaryScreenAtItsFixedSize) {
     EXPECT_EQ(outer.right - outer.left, 545);
     EXPECT_EQ(outer.bottom - outer.top, 321);
     PostMessageA(launcher.window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
 }
 
 TEST_F(LauncherWindowTest, RunsWithoutTheSystemsErrorBoxes) {
@@ -54,7 +54,7 @@ TEST_F(LauncherWindowTest, RunsWithoutTheSystemsErrorBoxes) {
     HANDLE thread = CreateRemoteThread(process, nullptr, 0, getErrorMode, nullptr, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     DWORD mode = STILL_ACTIVE;
-    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, kPatienceMs), WAIT_OBJECT_0);
     GetExitCodeThread(thread, &mode);
     CloseHandle(thread);
     CloseHandle(process);
@@ -105,7 +105,7 @@ TEST_F(LauncherWindowTest, PaintsThePictureOnTheScreen) {
         ReleaseDC(nullptr, screen);
         return differentFromFace > samples * 9 / 10;
     };
-    EXPECT_TRUE(WaitUntil(painted, 3000)) << differentFromFace << " of " << samples << " samples show the picture";
+    EXPECT_TRUE(WaitUntil(painted, kPatienceMs)) << differentFromFace << " of " << samples << " samples show the picture";
 }
 
 struct CloseWay {
@@ -117,7 +117,7 @@ class Closing : public LauncherWindowTest, public ::testing::WithParamInterface<
 
 TEST_P(Closing, EndsTheLauncherWithExitCodeZero) {
     GetParam().close(launcher_);
-    EXPECT_EQ(launcher_.process.WaitForExit(5000), 0u) << GetParam().name;
+    EXPECT_EQ(launcher_.process.WaitForExit(kPatienceMs), 0u) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@ namespace {
 struct WindowSearch {
     DWORD processId;
     const char* className;
+    Shown shown;
     std::vector<HWND> found;
 };
 
@@ -20,7 +21,7 @@ BOOL CALLBACK CollectTopWindow(HWND window, LPARAM param) {
     WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+    if (owner != search->processId || (search->shown == Shown::Only && !IsWindowVisible(window))) return TRUE;
     if (search->className[0] != '\0' && ClassOf(window) != search->className) return TRUE;
     search->found.push_back(window);
     return TRUE;
@@ -33,8 +34,8 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
 
 }  // namespace
 
-std::vector<HWND> TopWindows(DWORD processId, const char* className) {
-    WindowSearch search = {processId, className, {}};
+std::vector<HWND> TopWindows(DWORD processId, const char* className, Shown shown) {
+    WindowSearch search = {processId, className, shown, {}};
     EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }

@@ -9,7 +9,9 @@ namespace e2e {
 
 // The process's visible top-level window of the class ("" for any) that appears in time.
 HWND WaitForWindow(DWORD processId, const char* className, DWORD timeoutMs);
-std::vector<HWND> TopWindows(DWORD processId, const char* className);
+// The process's top-level windows of the class ("" for any): the visible ones, or all.
+enum class Shown { Only, OrNot };
+std::vector<HWND> TopWindows(DWORD processId, const char* className, Shown shown = Shown::Only);
 std::vector<HWND> Children(HWND parent);
 std::string ClassOf(HWND window);
 std::string TextOf(HWND window);
