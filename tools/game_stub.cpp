@@ -5,7 +5,10 @@
 //                          path, one a line, to that file
 // GAME_STUB_BUSY=<ms>      stay busy that long before taking any input (a game that is slow
 //                          to become idle)
-// Its window carries the property "game.loop": the moment it entered its message loop.
+// Its window carries the property "game.loop": the moment it entered its message loop, and
+// "game.loop.after": how long after the system made its process that was, in milliseconds, on
+// the clock of the system's process times, so that a test can set it beside another process's
+// start or end.
 #include <windows.h>
 
 #include <cstdio>
@@ -69,6 +72,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     QueryPerformanceFrequency(&frequency);
     SetPropA(window, "game.loop",
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(counter.QuadPart * 1000000 / frequency.QuadPart)));
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG after = ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime) -
+                             (static_cast<ULONGLONG>(created.dwHighDateTime) << 32 | created.dwLowDateTime)) /
+                            10000;
+    // Never 0, which would read as no mark at all.
+    SetPropA(window, "game.loop.after", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(after + 1)));
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

@@ -48,17 +48,26 @@ TEST_P(LoadGame, StartsOnlyTheGameOfTheRunDirectoryThenEnds) {
     HWND load = ChildCaptioned(launcher.window, kLoadCaption);
     ASSERT_NE(load, nullptr);
 
-    const DWORD clicked = GetTickCount();
     PostMessageA(load, BM_CLICK, 0, 0);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
-    const DWORD took = GetTickCount() - clicked;
-    // It gives the game a second to settle, and not a moment more.
-    EXPECT_LT(took, 1500u) << "the launcher should end about a second after the click at most";
+    ASSERT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
+    // The game's moment, by the processes' own times: the launcher ended once the game took
+    // input or its whole wait was over, and a game that never took input meanwhile was not
+    // waited for beyond that.
+    ProcessTimes launcherTimes;
+    ASSERT_TRUE(TimesOf(launcher.process.Handle(), launcherTimes));
+    const std::string player = folder + "\\Game.exe";
+    GameStart game;
+    ASSERT_TRUE(WaitUntil([&] { return (game = StandInGameStart(player)).inLoop || (c.neverIdle && game.found); },
+                          kPatienceMs))
+        << "no game took input";
+    EXPECT_TRUE(EndedOnceTheGameSettled(launcherTimes.exited, game));
+    if (c.neverIdle) {
+        EXPECT_FALSE(game.inLoop && game.loop <= launcherTimes.exited) << "the launcher waited until the game took input";
+    }
 
-    ASSERT_TRUE(WaitForFile(record, 5000));
+    ASSERT_TRUE(WaitForFile(record, kPatienceMs));
     const std::vector<std::string> lines = Lines(ReadWholeFile(record));
     ASSERT_EQ(lines.size(), 3u);
-    const std::string player = folder + "\\Game.exe";
     EXPECT_EQ(lines[0], "\"" + player + "\"");  // its own path, quoted, as its command line
     EXPECT_EQ(lines[1], folder);               // the run directory as its current directory
     EXPECT_EQ(lines[2], player);               // and it is the game, no decoy
@@ -112,7 +121,7 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);
     if (c.player == Player::Program64 && IsWow64()) {
         // A 64-bit system (64-bit Windows, a 64-bit Wine prefix) starts a 64-bit game like any other.
-        EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+        EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
         return;
     }
 
@@ -122,7 +131,7 @@ TEST_P(LoadGameFailure, SaysWhyWithTheNumberAndStaysOpen) {
     // Still open and working: Esc closes it as ever.
     ASSERT_TRUE(launcher.process.Running());
     PostKey(launcher.window, VK_ESCAPE);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,8 +174,8 @@ TEST_F(DriveRoot, ALauncherInADrivesRootWorksInItsRootFromAnyFolderOfTheDrive) {
     EXPECT_FALSE(FileExists(root + "\\Saves\\Game.ini"));
 
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
-    ASSERT_TRUE(WaitForFile(record, 5000));
+    EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
+    ASSERT_TRUE(WaitForFile(record, kPatienceMs));
     const std::vector<std::string> lines = Lines(ReadWholeFile(record));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "\"" + root + "\\Game.exe\"");

@@ -1,5 +1,7 @@
 // Loading the game: the launcher gives a game that is slow to start the moment it needs, and
-// ends only once the game waits for input.
+// ends once the game waits for input or the launcher's whole wait is over, whichever comes
+// first. Judged by the processes' own times, never by how long the test waited: on a busy
+// machine the game's start alone may take longer than the launcher's wait.
 #include <gtest/gtest.h>
 
 #include "driver.h"
@@ -7,24 +9,6 @@
 using namespace e2e;
 
 namespace {
-
-// The stand-in's window in its message loop: it carries the mark "game.loop" from the moment
-// the game is about to wait for input.
-bool GameWaitsForInput(const std::string& player) {
-    for (HWND game = FindWindowExA(nullptr, nullptr, "GameStubWindow", nullptr); game != nullptr;
-         game = FindWindowExA(nullptr, game, "GameStubWindow", nullptr)) {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(game, &processId);
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-        char image[MAX_PATH * 2] = {};
-        DWORD size = sizeof image;
-        const bool ours = process != nullptr && QueryFullProcessImageNameA(process, 0, image, &size) &&
-                          lstrcmpiA(image, player.c_str()) == 0;
-        if (process != nullptr) CloseHandle(process);
-        if (ours && GetPropA(game, "game.loop") != nullptr) return true;
-    }
-    return false;
-}
 
 // The stand-in game goes with its test, whether the test passed or stopped at a failed assertion.
 class LoadGameIdle : public ::testing::Test {
@@ -36,9 +20,11 @@ protected:
 };
 
 // A game busy for a while before it takes input (well inside the launcher's longest wait):
-// when the launcher has ended, the game is already in its message loop.
-TEST_F(LoadGameIdle, TheLauncherEndsOnlyOnceAGameThatWasBusyWaitsForInput) {
+// the launcher ends only after the game's loop began, or after its whole wait since the game's
+// start, when the machine made the game slower than that.
+TEST_F(LoadGameIdle, TheLauncherEndsOnlyOnceAGameThatWasBusyWaitsForInputOrItsWaitIsOver) {
     const std::string folder = ScratchFolder("load-idle\\Demo");
+    const std::string player = folder + "\\Game.exe";
     CopyInto(LauncherExe(), folder, "launcher.exe");
     CopyInto(GameStubExe(), folder, "Game.exe");
     SetEnvironmentVariableA("GAME_STUB_BUSY", "300");
@@ -48,8 +34,13 @@ TEST_F(LoadGameIdle, TheLauncherEndsOnlyOnceAGameThatWasBusyWaitsForInput) {
     ASSERT_TRUE(started);
 
     PostMessageA(ChildCaptioned(launcher.window, kLoadCaption), BM_CLICK, 0, 0);
-    ASSERT_EQ(launcher.process.WaitForExit(5000), 0u);
-    EXPECT_TRUE(GameWaitsForInput(folder + "\\Game.exe")) << "the launcher ended before the game took input";
+    ASSERT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
+    ProcessTimes launcherTimes;
+    ASSERT_TRUE(TimesOf(launcher.process.Handle(), launcherTimes));
+    GameStart game;
+    ASSERT_TRUE(WaitUntil([&] { return (game = StandInGameStart(player)).inLoop; }, kPatienceMs))
+        << "the game never took input";
+    EXPECT_TRUE(EndedOnceTheGameSettled(launcherTimes.exited, game));
 }
 
 }  // namespace

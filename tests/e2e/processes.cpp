@@ -1,13 +1,15 @@
 // Starting, waiting for and ending the programs of a test.
 #include "processes.h"
 
+#include "wait_until.h"
+
 namespace e2e {
 
 Process::~Process() {
     if (info_.hProcess != nullptr) {
         if (Running()) {
             TerminateProcess(info_.hProcess, 99);
-            WaitForSingleObject(info_.hProcess, 5000);
+            WaitForSingleObject(info_.hProcess, testbed::kPatienceMs);
         }
         CloseHandle(info_.hProcess);
         CloseHandle(info_.hThread);
@@ -37,6 +39,29 @@ std::string ImagePathOf(HANDLE process) {
     DWORD size = sizeof path;
     if (!QueryFullProcessImageNameA(process, 0, path, &size)) return std::string();
     return std::string(path, size);
+}
+
+namespace {
+
+ULONGLONG Milliseconds(const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 10000;
+}
+
+}  // namespace
+
+bool TimesOf(HANDLE process, ProcessTimes& times) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return false;
+    times.created = Milliseconds(created);
+    times.exited = WaitForSingleObject(process, 0) == WAIT_OBJECT_0 ? Milliseconds(exited) : 0;
+    return true;
+}
+
+ULONGLONG ClockStepMs() {
+    DWORD adjustment = 0, increment = 0;  // increment in 100-ns units
+    BOOL disabled = FALSE;
+    if (!GetSystemTimeAdjustment(&adjustment, &increment, &disabled)) increment = 156250;  // Windows' usual 15.6 ms
+    return increment / 10000 + 1;
 }
 
 }  // namespace e2e

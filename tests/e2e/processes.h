@@ -30,4 +30,15 @@ private:
 // The full path of the program file a process runs, or "" when it cannot be asked.
 std::string ImagePathOf(HANDLE process);
 
+// When the system made a process and, once it has ended, when it ended: milliseconds of the
+// system's file time, the clock of every process's times, so those of two processes compare.
+struct ProcessTimes {
+    ULONGLONG created = 0;
+    ULONGLONG exited = 0;  // 0 while it runs
+};
+bool TimesOf(HANDLE process, ProcessTimes& times);
+// How far that clock moves at a step, in whole milliseconds (at least 1): two moments closer
+// than that cannot be told apart by it.
+ULONGLONG ClockStepMs();
+
 }  // namespace e2e

@@ -8,8 +8,63 @@
 
 #include "files.h"
 #include "processes.h"
+#include "wait_until.h"
 
 namespace e2e {
+
+namespace {
+
+// The stand-in game's window of process id, or null while it has none.
+HWND GameWindowOf(DWORD id) {
+    for (HWND game = FindWindowExA(nullptr, nullptr, "GameStubWindow", nullptr); game != nullptr;
+         game = FindWindowExA(nullptr, game, "GameStubWindow", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(game, &owner);
+        if (owner == id) return game;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameStart StandInGameStart(const std::string& player) {
+    GameStart start;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return start;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more && !start.found; more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, "Game.exe") != 0) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) continue;
+        ProcessTimes times;
+        if (lstrcmpiA(ImagePathOf(process).c_str(), player.c_str()) == 0 && TimesOf(process, times)) {
+            start.found = true;
+            start.created = times.created;
+            // The stand-in's mark: milliseconds from its creation to its loop, plus one.
+            HWND window = GameWindowOf(entry.th32ProcessID);
+            const UINT_PTR after = window != nullptr ? reinterpret_cast<UINT_PTR>(GetPropA(window, "game.loop.after")) : 0;
+            start.inLoop = after != 0;
+            start.loop = start.inLoop ? times.created + after - 1 : 0;
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return start;
+}
+
+::testing::AssertionResult EndedOnceTheGameSettled(ULONGLONG launcherEnded, const GameStart& game) {
+    if (!game.found) return ::testing::AssertionFailure() << "no game was started";
+    const ULONGLONG ended = launcherEnded + ClockStepMs();
+    if ((game.inLoop && ended >= game.loop) || ended >= game.created + kLauncherWaitsForTheGameMs)
+        return ::testing::AssertionSuccess();
+    auto after = [&](ULONGLONG moment) { return std::to_string(static_cast<LONGLONG>(moment - game.created)) + " ms"; };
+    return ::testing::AssertionFailure() << "the launcher ended " << after(launcherEnded) << " after the game's start, "
+                                         << (game.inLoop ? "before the game took input " + after(game.loop) + " after it"
+                                                         : std::string("before the game took input"))
+                                         << ", and before its own wait of " << kLauncherWaitsForTheGameMs
+                                         << " ms was over";
+}
 
 void CloseStandInGames() {
     std::vector<DWORD> games;
@@ -25,16 +80,12 @@ void CloseStandInGames() {
         HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
         if (process == nullptr) continue;
         if (InScratchArea(ImagePathOf(process))) {
-            // As a player closes it first; ended when it does not go.
-            for (HWND game = FindWindowExA(nullptr, nullptr, "GameStubWindow", nullptr); game != nullptr;
-                 game = FindWindowExA(nullptr, game, "GameStubWindow", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(game, &owner);
-                if (owner == id) PostMessageA(game, WM_CLOSE, 0, 0);
-            }
-            if (WaitForSingleObject(process, 3000) != WAIT_OBJECT_0) {
+            // As a player closes it; ended when it does not go, or has no window to close yet.
+            HWND game = GameWindowOf(id);
+            if (game != nullptr) PostMessageA(game, WM_CLOSE, 0, 0);
+            if (game == nullptr || WaitForSingleObject(process, testbed::kPatienceMs) != WAIT_OBJECT_0) {
                 TerminateProcess(process, 0);
-                WaitForSingleObject(process, 3000);
+                WaitForSingleObject(process, testbed::kPatienceMs);
             }
         }
         CloseHandle(process);
