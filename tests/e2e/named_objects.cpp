@@ -18,7 +18,13 @@ using QueryDirectory = NTSTATUS(NTAPI*)(HANDLE, void*, ULONG, BOOLEAN, BOOLEAN, 
 using QueryObject = NTSTATUS(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
 
 constexpr ACCESS_MASK kDirectoryQuery = 0x0001;
+constexpr int kObjectBasicInformation = 0;
 constexpr int kObjectNameInformation = 1;
+
+QueryObject FindQueryObject() {
+    return reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
+}
 
 std::string Narrow(const UNICODE_STRING& text) {
     const int units = static_cast<int>(text.Length / sizeof(wchar_t));
@@ -46,13 +52,13 @@ std::wstring NamedObjectsFolder(QueryObject queryObject) {
 
 }  // namespace
 
-std::vector<std::string> SessionObjectNames() {
-    std::vector<std::string> names;
+std::vector<NamedObject> SessionObjects() {
+    std::vector<NamedObject> names;
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     auto find = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(ntdll, name)); };
     auto openDirectory = reinterpret_cast<OpenDirectory>(find("NtOpenDirectoryObject"));
     auto queryDirectory = reinterpret_cast<QueryDirectory>(find("NtQueryDirectoryObject"));
-    auto queryObject = reinterpret_cast<QueryObject>(find("NtQueryObject"));
+    auto queryObject = FindQueryObject();
     if (openDirectory == nullptr || queryDirectory == nullptr || queryObject == nullptr) return names;
     std::wstring folderName = NamedObjectsFolder(queryObject);
     if (folderName.empty()) return names;
@@ -67,10 +73,26 @@ std::vector<std::string> SessionObjectNames() {
     for (BOOLEAN restart = TRUE;; restart = FALSE) {
         ULONG length = 0;
         if (queryDirectory(folder, buffer, sizeof buffer, TRUE, restart, &context, &length) != 0) break;
-        names.push_back(Narrow(reinterpret_cast<const DirectoryEntry*>(buffer)->name));
+        const DirectoryEntry* entry = reinterpret_cast<const DirectoryEntry*>(buffer);
+        names.push_back({Narrow(entry->name), Narrow(entry->type)});
     }
     CloseHandle(folder);
     return names;
+}
+
+std::vector<std::string> SessionObjectNames() {
+    std::vector<std::string> names;
+    for (const NamedObject& object : SessionObjects()) names.push_back(object.name);
+    return names;
+}
+
+ULONG OpenHandleCount(HANDLE handle) {
+    QueryObject queryObject = FindQueryObject();
+    PUBLIC_OBJECT_BASIC_INFORMATION info = {};
+    ULONG length = 0;
+    if (queryObject == nullptr || queryObject(handle, kObjectBasicInformation, &info, sizeof info, &length) != 0)
+        return 0;
+    return info.HandleCount;
 }
 
 }  // namespace e2e

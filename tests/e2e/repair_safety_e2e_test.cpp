@@ -19,30 +19,43 @@ const std::vector<std::string> kOnlyTheGamesFiles = GameFolderWith({"Game.ini", 
 
 // The name of the repair lock that the launcher of the button repair takes for settingsPath,
 // learnt from the launcher, not worked out: it repairs a large Game.ini there again and again
-// while the session's named objects are searched for one with the lock's prefix. Empty when
-// none was seen.
+// while the session's named objects are searched for a mutex with the lock's prefix, of which
+// none stood before the clicks. Empty when none was seen.
 std::string RepairLockNameSeen(HWND repair, const std::string& settingsPath) {
+    const std::string prefix = kTexts.repairLockPrefix;
+    auto locks = [&] {
+        std::vector<NamedObject> found;
+        for (const NamedObject& object : SessionObjects()) {
+            if (object.name.compare(0, prefix.size(), prefix) == 0) found.push_back(object);
+        }
+        return found;
+    };
+    if (!locks().empty()) {
+        ADD_FAILURE() << "an object with the lock's prefix stands before any repair: " << locks().front().name;
+        return "";
+    }
     std::string large = "[Game]\r\n" + kEngineLines + "[Save]\r\n";
     while (large.size() < 1024 * 1024) large += "Slot" + std::to_string(large.size()) + "=a saved game\r\n";
     WriteWholeFile(settingsPath, large);
     for (int i = 0; i < 100; ++i) PostMessageA(repair, BM_CLICK, 0, 0);
-    const std::string prefix = kTexts.repairLockPrefix;
-    std::string seen;
-    WaitUntil(
-        [&] {
-            for (const std::string& name : SessionObjectNames()) {
-                if (name.compare(0, prefix.size(), prefix) == 0) seen = name;
-            }
-            return !seen.empty();
-        },
-        10000);
-    EXPECT_TRUE(PostedMessagesHandled(repair, 30000)) << "the repairs did not end";
-    return seen;
+    std::vector<NamedObject> seen;
+    WaitUntil([&] { return !(seen = locks()).empty(); }, kPatienceMs);
+    EXPECT_TRUE(PostedMessagesHandled(repair, kPatienceMs)) << "the repairs did not end";
+    if (seen.empty()) return "";
+    EXPECT_EQ(seen.size(), 1u) << "more than one lock for one Game.ini";
+    EXPECT_EQ(seen.front().type, "Mutant") << seen.front().name << " is no mutex";
+    return seen.front().name;
+}
+
+// Waits until more handles than own are open to the object that handle leads to: a launcher
+// has come to the lock this test holds with own handles.
+bool OpenedByAnother(HANDLE handle, ULONG own) {
+    return WaitUntil([&] { return OpenHandleCount(handle) > own; }, kPatienceMs);
 }
 
 class RepairSafety : public LauncherTest {
 protected:
-    bool NoBox() { return TopWindows(launcher_.process.Id(), "#32770").empty(); }
+    bool NoBox() { return MessageBoxesOf(launcher_.process.Id()).empty(); }
 };
 
 // All or nothing: a reader never sees part of the new file, because the new file is a file
@@ -107,9 +120,9 @@ struct LockHolder {
 
 DWORD WINAPI HoldUntilEnd(void* parameter) {
     const LockHolder* holder = static_cast<const LockHolder*>(parameter);
-    WaitForSingleObject(holder->lock, 5000);
+    WaitForSingleObject(holder->lock, kPatienceMs);
     SetEvent(holder->taken);
-    WaitForSingleObject(holder->end, 10000);
+    WaitForSingleObject(holder->end, kPatienceMs);
     return 0;
 }
 
@@ -131,14 +144,16 @@ TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
                          CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     HANDLE thread = CreateThread(nullptr, 0, HoldUntilEnd, &holder, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    ASSERT_EQ(WaitForSingleObject(holder.taken, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(holder.taken, kPatienceMs), WAIT_OBJECT_0);
 
-    // The click does not come back while the repair waits for the lock.
-    EXPECT_FALSE(SendBounded(repair_, BM_CLICK, 0, 0, 1000)) << "the repair did not wait for the lock";
+    // The click reaches the lock this test holds (the barrier), and the repair waits there.
+    ASSERT_EQ(OpenHandleCount(lock), 1u);
+    PostMessageA(repair_, BM_CLICK, 0, 0);
+    EXPECT_TRUE(OpenedByAnother(lock, 1)) << "the repair did not come to the lock";
     EXPECT_EQ(ReadWholeFile(Path()), before) << "the repair did not wait for the lock";
     SetEvent(holder.end);
-    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
-    EXPECT_TRUE(SendBounded(launcher_.window, WM_NULL, 0, 0, 5000));
+    EXPECT_EQ(WaitForSingleObject(thread, kPatienceMs), WAIT_OBJECT_0);
+    EXPECT_TRUE(PostedMessagesHandled(repair_, kPatienceMs));
     EXPECT_EQ(ReadWholeFile(Path()), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
     EXPECT_TRUE(NoBox()) << "an abandoned lock was taken for a failure";
 
@@ -150,6 +165,28 @@ TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     CloseHandle(thread);
     CloseHandle(holder.taken);
     CloseHandle(holder.end);
+    CloseHandle(lock);
+}
+
+// A lock that is never let go (a launcher that hangs mid-repair): the repair waits for it as
+// long as it may, then says so, and Game.ini stays as it was. The box is what shows the wait:
+// a repair that did not wait for this lock would have written the file and said nothing.
+TEST_F(RepairSafety, ARepairLockThatIsNeverLetGoIsWaitedForThenReported) {
+    const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
+    const std::string folder = ScratchFolder("repair-safety\\held-for-good");
+    ASSERT_TRUE(LayOutGame(folder));
+    StartIn(folder);
+    const std::string name = RepairLockNameSeen(repair_, Path());
+    ASSERT_FALSE(name.empty()) << "no repair lock was seen";
+    WriteWholeFile(Path(), before);
+    HANDLE lock = CreateMutexA(nullptr, TRUE, name.c_str());
+    ASSERT_NE(lock, nullptr);
+
+    PostMessageA(repair_, BM_CLICK, 0, 0);
+    ExpectFailureBox(launcher_, kTexts.repairFailedCaption, kTexts.repairFailedIntro, Path(), WAIT_TIMEOUT);
+    EXPECT_EQ(ReadWholeFile(Path()), before);
+    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
+    ReleaseMutex(lock);
     CloseHandle(lock);
 }
 
@@ -172,7 +209,7 @@ TEST_F(RepairSafety, LaunchersReachingOneFolderThroughOtherPathsShareOneLock) {
         ASSERT_TRUE(first.Start(folder, folder));
         name = RepairLockNameSeen(ChildCaptioned(first.window, kRepairCaption), path);
         PostKey(first.window, VK_ESCAPE);
-        EXPECT_EQ(first.process.WaitForExit(5000), 0u);
+        EXPECT_EQ(first.process.WaitForExit(kPatienceMs), 0u);
     }
     ASSERT_FALSE(name.empty()) << "no repair lock was seen";
     char shortPath[MAX_PATH] = {};
@@ -198,18 +235,20 @@ TEST_F(RepairSafety, LaunchersReachingOneFolderThroughOtherPathsShareOneLock) {
             // One spelling for both: nothing to tell apart.
         } else {
             ASSERT_EQ(std::string(module), spelling + "\\launcher.exe") << "the launcher knows its folder otherwise";
-            // The click does not come back while the repair waits for the lock.
-            EXPECT_FALSE(SendBounded(ChildCaptioned(other.window, kRepairCaption), BM_CLICK, 0, 0, 1000))
-                << "two launchers would repair one file at once";
+            // The click reaches the lock this test holds (the barrier), and the repair waits there.
+            HWND otherRepair = ChildCaptioned(other.window, kRepairCaption);
+            ASSERT_EQ(OpenHandleCount(lock), 1u);
+            PostMessageA(otherRepair, BM_CLICK, 0, 0);
+            EXPECT_TRUE(OpenedByAnother(lock, 1)) << "the launchers take two locks for one file";
             EXPECT_EQ(ReadWholeFile(path), before) << "two launchers repaired one file at once";
             ReleaseMutex(lock);
-            EXPECT_TRUE(SendBounded(other.window, WM_NULL, 0, 0, 5000));
+            EXPECT_TRUE(PostedMessagesHandled(otherRepair, kPatienceMs));
             EXPECT_EQ(ReadWholeFile(path), "[Game]\r\n" + kEngineLines + "Fullscreen=1\r\n");
-            EXPECT_TRUE(TopWindows(other.process.Id(), "#32770").empty());
-            EXPECT_EQ(WaitForSingleObject(lock, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+            EXPECT_TRUE(MessageBoxesOf(other.process.Id()).empty());
+            EXPECT_EQ(WaitForSingleObject(lock, kPatienceMs), static_cast<DWORD>(WAIT_OBJECT_0));
         }
         PostKey(other.window, VK_ESCAPE);
-        EXPECT_EQ(other.process.WaitForExit(5000), 0u);
+        EXPECT_EQ(other.process.WaitForExit(kPatienceMs), 0u);
     }
     ReleaseMutex(lock);
     CloseHandle(lock);
@@ -222,7 +261,7 @@ TEST_F(RepairSafety, LaunchersReachingOneFolderThroughOtherPathsShareOneLock) {
         ASSERT_TRUE(other.Start(spelling, spelling));
         EXPECT_EQ(RepairLockNameSeen(ChildCaptioned(other.window, kRepairCaption), path), name);
         PostKey(other.window, VK_ESCAPE);
-        EXPECT_EQ(other.process.WaitForExit(5000), 0u);
+        EXPECT_EQ(other.process.WaitForExit(kPatienceMs), 0u);
     }
 }
 
