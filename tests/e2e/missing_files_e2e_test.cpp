@@ -13,7 +13,8 @@ namespace {
 
 const std::string kBefore = "; keep\r\n[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
 const std::string kRepaired = "; keep\r\n[Game]\r\n" + EngineLines() + "Fullscreen=1\r\n";
-const char kCodeRan[] = "LanLingLauncherTest.EngineCodeRan";
+// The marks the stand-in library's code leaves: each way the system runs a library's code.
+const char* const kCodeMarks[] = {"LanLingLauncherTest.EngineDllMainRan", "LanLingLauncherTest.EngineTlsCallbackRan"};
 
 std::string LibraryIn(const std::string& folder) { return folder + "\\" + kTexts.libraryValue; }
 std::string ScriptsIn(const std::string& folder) { return folder + "\\" + kTexts.scriptsValue; }
@@ -65,8 +66,8 @@ protected:
     void Start() { StartIn(folder_); }
     // A repair that says nothing: the click comes back at once, with no box up.
     void ExpectSilentRepair() {
-        EXPECT_TRUE(SendBounded(repair_, BM_CLICK, 0, 0, 5000)) << "the repair showed a box";
-        EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty());
+        EXPECT_TRUE(SendBounded(repair_, BM_CLICK, 0, 0, kPatienceMs)) << "the repair showed a box";
+        EXPECT_TRUE(MessageBoxesOf(launcher_.process.Id()).empty());
         EXPECT_EQ(Ini(), kRepaired);
         EXPECT_TRUE(launcher_.process.Running());
     }
@@ -80,27 +81,35 @@ TEST_F(MissingFiles, ACompleteGameFolderRepairsSilently) {
 }
 
 // The library check maps the library without running any of its code, and unloads it: the
-// stand-in library's DllMain and TLS callback set an event whenever they run.
+// stand-in library's DllMain and its TLS callback each set an event of their own whenever they run.
 TEST_F(MissingFiles, TheLibraryCheckRunsNoneOfTheLibrarysCodeAndLeavesItUnloaded) {
     Arrange("no-code-runs");
-    HANDLE mark = CreateEventA(nullptr, TRUE, FALSE, kCodeRan);
-    ASSERT_NE(mark, nullptr);
-    // The mark works: loaded here, the library's code runs and sets it.
+    std::vector<HANDLE> marks;
+    for (const char* name : kCodeMarks) {
+        marks.push_back(CreateEventA(nullptr, TRUE, FALSE, name));
+        ASSERT_NE(marks.back(), nullptr) << name;
+    }
+    // Each mark works: loaded here, the library's code runs and sets it.
     HMODULE here = LoadLibraryA(LibraryIn(folder_).c_str());
     ASSERT_NE(here, nullptr);
     FreeLibrary(here);
-    ASSERT_EQ(WaitForSingleObject(mark, 0), WAIT_OBJECT_0) << "the stand-in library leaves no mark";
-    ResetEvent(mark);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        ASSERT_EQ(WaitForSingleObject(marks[i], 0), WAIT_OBJECT_0) << "the stand-in library leaves no mark " << kCodeMarks[i];
+        ResetEvent(marks[i]);
+    }
 
     Start();
     ExpectSilentRepair();
-    EXPECT_EQ(WaitForSingleObject(mark, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the library's code ran in the check";
+    for (size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_EQ(WaitForSingleObject(marks[i], 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "the library's code ran in the check: " << kCodeMarks[i];
+    }
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, launcher_.process.Id());
     ASSERT_NE(process, nullptr);
     EXPECT_TRUE(HasModule(process, "launcher.exe")) << "the modules of the launcher cannot be read";
     EXPECT_FALSE(HasModule(process, kTexts.libraryValue)) << "the library stays loaded after the check";
     CloseHandle(process);
-    CloseHandle(mark);
+    for (HANDLE mark : marks) CloseHandle(mark);
 }
 
 // A case: what it changes in a complete game folder, and the files the box must name, in order
@@ -167,7 +176,7 @@ TEST_P(MissingFilesCase, TheBoxNamesExactlyWhatLacksAndGameIniIsRepaired) {
         PostMessageA(repair_, BM_CLICK, 0, 0);
         ExpectMissingFilesBox(launcher_, MissingFilesBoxText(folder_, expected));
         EXPECT_TRUE(PostedMessagesHandled(repair_)) << "the click was not handled";
-        EXPECT_TRUE(TopWindows(launcher_.process.Id(), "#32770").empty()) << "a second box";
+        EXPECT_TRUE(MessageBoxesOf(launcher_.process.Id()).empty()) << "a second box";
         EXPECT_EQ(Ini(), kRepaired);
         EXPECT_TRUE(launcher_.process.Running());
     }
@@ -190,6 +199,24 @@ TEST(MissingFilesReason, A64BitLibraryIsABadFormatForA32BitProgram) {
     EXPECT_EQ(LoadRefusal(EngineStub64Dll()), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
 }
 
+// A game at a drive's root: the box names the folder as the root "R:\", since "R:" names that
+// drive's current folder, which may be another.
+TEST(MissingFilesAtADrivesRoot, TheBoxNamesTheRootWithItsBackslash) {
+    TestDrive drive('R', "drive-root");
+    ASSERT_TRUE(drive.Ready()) << "no drive R: for the test";
+    CopyInto(LauncherExe(), drive.Folder(), "launcher.exe");
+    ASSERT_TRUE(WriteWholeFile(drive.Folder() + "\\Game.ini", kBefore));
+    Launcher launcher;
+    ASSERT_TRUE(launcher.Start(drive.Root(), drive.Root() + "\\"));
+    PostMessageA(ChildCaptioned(launcher.window, kRepairCaption), BM_CLICK, 0, 0);
+    ExpectMissingFilesBox(launcher, MissingFilesBoxText(drive.Root() + "\\", {{Needed::Library, ERROR_SUCCESS},
+                                                                               {Needed::Scripts, ERROR_SUCCESS},
+                                                                               {Needed::Player, ERROR_SUCCESS}}));
+    EXPECT_EQ(ReadWholeFile(drive.Folder() + "\\Game.ini"), kRepaired);
+    PostKey(launcher.window, VK_ESCAPE);
+    EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
+}
+
 // The engine's run-time package puts the library into the 32-bit system folder, where the
 // game's load finds it: no line for it then. The library put there is taken away again by the
 // fixture, also when the test fails.
@@ -205,7 +232,7 @@ protected:
         // The launcher ends first: a library it kept loaded could not be taken away.
         if (launcher_.process.Handle() != nullptr && launcher_.process.Running()) {
             TerminateProcess(launcher_.process.Handle(), 1);
-            launcher_.process.WaitForExit(5000);
+            launcher_.process.WaitForExit(kPatienceMs);
         }
         if (placed_) {
             EXPECT_TRUE(DeleteFileA(systemCopy_.c_str())) << "left in the system folder: " << systemCopy_;
@@ -247,12 +274,12 @@ void ExpectOnlyTheFailureBox(const std::string& area, std::initializer_list<Refu
         PostMessageA(repair, BM_CLICK, 0, 0);
         ExpectFailureBox(launcher, kTexts.repairFailedCaption, kTexts.repairFailedIntro, path, refusal.error);
         EXPECT_TRUE(PostedMessagesHandled(repair)) << "the click was not handled";
-        EXPECT_TRUE(TopWindows(launcher.process.Id(), "#32770").empty()) << "a second box after the failure box";
+        EXPECT_TRUE(MessageBoxesOf(launcher.process.Id()).empty()) << "a second box after the failure box";
         ASSERT_TRUE(refusal.undo(path, holder)) << "the refusal could not be taken away";
         EXPECT_EQ(ReadWholeFile(path), kBefore);
     }
     PostKey(launcher.window, VK_ESCAPE);
-    EXPECT_EQ(launcher.process.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher.process.WaitForExit(kPatienceMs), 0u);
 }
 
 bool HoldWithoutSharing(const std::string& path, HANDLE& holder) {
