@@ -75,7 +75,7 @@ public:
         if (info_.hProcess == nullptr) return;
         if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(info_.hProcess, 99);
-            WaitForSingleObject(info_.hProcess, 5000);
+            WaitForSingleObject(info_.hProcess, kPatienceMs);
         }
         CloseHandle(info_.hProcess);
         CloseHandle(info_.hThread);
@@ -87,8 +87,8 @@ public:
         if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             currentDirectory.c_str(), &startup, &info_))
             return false;
-        window = WaitForWindow(info_.dwProcessId, kLauncherClass, 10000);
-        if (window != nullptr) WaitForInputIdle(info_.hProcess, 5000);
+        window = WaitForWindow(info_.dwProcessId, kLauncherClass, kPatienceMs);
+        if (window != nullptr) WaitForInputIdle(info_.hProcess, kPatienceMs);
         return window != nullptr;
     }
     DWORD WaitForExit(DWORD timeoutMs) {
@@ -227,7 +227,7 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
     ASSERT_NE(load, nullptr);
 
     WideBox box;
-    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), 3000, box)) {
+    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), kPatienceMs, box)) {
         repairOutcome = "box: " + Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
         CloseBox(box);
     }
@@ -239,13 +239,13 @@ TEST_P(FolderNames, BothButtonsActOnTheLaunchersOwnFolderOnly) {
     EXPECT_EQ(FolderEntries(folder_), WideGameFolderWith({L"Game.ini", L"launcher.exe"}));
 
     PostMessageA(load, BM_CLICK, 0, 0);
-    const DWORD exitCode = launcher.WaitForExit(5000);
-    if (exitCode == STILL_ACTIVE && WaitForWideBox(launcher.Id(), 3000, box)) {
+    const DWORD exitCode = launcher.WaitForExit(kPatienceMs);
+    if (exitCode == STILL_ACTIVE && WaitForWideBox(launcher.Id(), kPatienceMs, box)) {
         loadOutcome = "box: " + Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
         CloseBox(box);
     }
     EXPECT_EQ(exitCode, 0u) << loadOutcome;
-    if (exitCode == 0 && WaitForFile(record_, 5000)) {
+    if (exitCode == 0 && WaitForFile(record_, kPatienceMs)) {
         // The game was started by the path the launcher named, its current directory too: both
         // name this folder, by its long name or its short one.
         const std::vector<std::string> lines = Lines(ReadWholeFile(record_));
@@ -321,7 +321,7 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
     for (const auto& action : actions) {
         SCOPED_TRACE(action.file);
         PostMessageA(action.button, BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "no box";
+        ASSERT_TRUE(WaitForWideBox(launcher.Id(), kPatienceMs, box)) << "no box";
         EXPECT_EQ(box.caption, Shown(action.caption));
         EXPECT_EQ(Utf8(box.text), Utf8(ExpectedFailure(action.intro, shownFolder + action.file)));
         EXPECT_EQ(GetWindow(box.box, GW_OWNER), launcher.window);
@@ -337,7 +337,7 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
 
     // Otherwise the launcher is as ever: its about box, and Esc closes it.
     PostMessageA(about, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitForWideBox(launcher.Id(), 5000, box)) << "no about box";
+    ASSERT_TRUE(WaitForWideBox(launcher.Id(), kPatienceMs, box)) << "no about box";
     // Its caption as this code page reads it; where that reading ends on a lead byte without
     // its trail byte (932 does here), the system may drop that last character.
     EXPECT_FALSE(box.caption.empty());
@@ -345,10 +345,10 @@ TEST_P(NoShortNames, LoadAndRepairSayTheFolderCannotBeNamedAndTouchNothing) {
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "the about box is the task-modal one, owned by no window";
     CloseBox(box);
     // Esc only once the box's modal loop has ended, or that loop could take it.
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.box) && IsWindowEnabled(launcher.window); }, 3000))
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.box) && IsWindowEnabled(launcher.window); }, kPatienceMs))
         << "the about box stays, or the launcher is still disabled";
     PostKey(launcher.window, VK_ESCAPE);
-    EXPECT_EQ(launcher.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher.WaitForExit(kPatienceMs), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePage, NoShortNames,
@@ -380,7 +380,7 @@ TEST_P(RenamedLauncher, BothButtonsActOnItsFolderWithoutShortNames) {
     ASSERT_TRUE(repair && load);
 
     WideBox box;
-    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), 3000, box)) {
+    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), kPatienceMs, box)) {
         ADD_FAILURE() << "repair box: " << Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
         CloseBox(box);
     }
@@ -388,14 +388,14 @@ TEST_P(RenamedLauncher, BothButtonsActOnItsFolderWithoutShortNames) {
     EXPECT_EQ(ReadWholeFile(folder_ + L"\\Game.ini"), kRepairedSettings);
 
     PostMessageA(load, BM_CLICK, 0, 0);
-    const DWORD exitCode = launcher.WaitForExit(5000);
-    if (exitCode == STILL_ACTIVE && WaitForWideBox(launcher.Id(), 3000, box)) {
+    const DWORD exitCode = launcher.WaitForExit(kPatienceMs);
+    if (exitCode == STILL_ACTIVE && WaitForWideBox(launcher.Id(), kPatienceMs, box)) {
         ADD_FAILURE() << "load game box: " << Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
         CloseBox(box);
     }
     EXPECT_EQ(exitCode, 0u);
     const std::wstring record = Shown(record_);
-    EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, kPatienceMs))
         << "no game recorded its start";
     EXPECT_EQ(RunningGames(), std::vector<std::wstring>{LongPath(folder_ + L"\\Game.exe")});
     EXPECT_EQ(FolderEntries(folder_), WideGameFolderWith({L"Game.ini", c.file}));
@@ -506,7 +506,7 @@ TEST_P(AnsiSettingsFiles, RepairReadsThemInTheSystemsCodePage) {
     HWND repair = launcher.Button(kRepairCaption);
     ASSERT_NE(repair, nullptr);
     WideBox box;
-    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), 3000, box)) {
+    if (!SendBounded(repair, BM_CLICK, 0, 0) && WaitForWideBox(launcher.Id(), kPatienceMs, box)) {
         ADD_FAILURE() << "repair box: " << Utf8(box.text.substr(box.text.rfind(L'\n') + 1));
         CloseBox(box);
     }
@@ -531,7 +531,7 @@ TEST_P(AnsiSettingsFiles, RepairReadsThemInTheSystemsCodePage) {
         EXPECT_STREQ(value, engineValue) << key;
     }
     PostKey(launcher.window, VK_ESCAPE);
-    EXPECT_EQ(launcher.WaitForExit(5000), 0u);
+    EXPECT_EQ(launcher.WaitForExit(kPatienceMs), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -544,5 +544,72 @@ INSTANTIATE_TEST_SUITE_P(
                      kHanzi,
                      {{936, kHanziAsAHeader}, {1252, kHanziAsAHeader}, {932, kHanziInGame}, {949, kHanziAsAHeader}}}),
     [](const ::testing::TestParamInfo<AnsiSettings>& info) { return std::string(info.param.name); });
+
+// A settings file marked as Unicode (UTF-8, which the repair turns into UTF-16LE, or UTF-16LE)
+// holds characters, not bytes of a code page: the engine texts, which the launcher holds in
+// code page 936, go into it as their characters whatever the system's code page, and the
+// system's reader gives the game's title back as the launcher's title.
+struct MarkedSettings {
+    const char* name;
+    std::wstring text;  // the file's text before the repair
+    UINT encoding;      // CP_UTF8, or 1200 for UTF-16LE
+};
+
+void PrintTo(const MarkedSettings& c, std::ostream* out) { *out << c.name; }
+
+std::string Marked(const std::wstring& text, UINT encoding) {
+    if (encoding == 1200) {
+        return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
+    return "\xEF\xBB\xBF" + utf8;
+}
+
+// A code page 936 text of the launcher as its characters.
+std::wstring Characters936(const char* text) {
+    const int size = MultiByteToWideChar(936, 0, text, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size - 1 : 0), L'\0');
+    if (size > 1) MultiByteToWideChar(936, 0, text, -1, wide.data(), size);
+    return wide;
+}
+
+class MarkedSettingsFiles : public GameFolders, public ::testing::WithParamInterface<MarkedSettings> {};
+
+TEST_P(MarkedSettingsFiles, RepairWritesTheEngineTextsAsTheirCharacters) {
+    const MarkedSettings& c = GetParam();
+    MakeFolders(std::string("marked-settings\\") + c.name, L"game", LauncherExe());
+    const std::wstring path = folder_ + L"\\Game.ini";
+    ASSERT_TRUE(WriteWholeFile(path, Marked(c.text, c.encoding)));
+
+    WideProcess launcher;
+    ASSERT_TRUE(launcher.Start(folder_ + L"\\launcher.exe", area_));
+    HWND repair = launcher.Button(kRepairCaption);
+    ASSERT_NE(repair, nullptr);
+    PostMessageA(repair, BM_CLICK, 0, 0);
+    ASSERT_TRUE(PostedMessagesHandled(repair)) << "the repair showed a box, or did not end";
+    EXPECT_TRUE(MessageBoxesOf(launcher.Id()).empty());
+
+    // Through the system's reader, in characters.
+    auto read = [&](const wchar_t* key) {
+        wchar_t value[4096] = {};
+        GetPrivateProfileStringW(L"Game", key, L"(missing)", value, 4096, path.c_str());
+        return std::wstring(value);
+    };
+    EXPECT_EQ(Utf8(read(L"Title")), Utf8(Characters936(kTexts.titleValue))) << "the game's title";
+    EXPECT_EQ(Utf8(read(L"Library")), Utf8(Characters936(kTexts.libraryValue)));
+    EXPECT_EQ(Utf8(read(L"Scripts")), Utf8(Characters936(kTexts.scriptsValue)));
+    EXPECT_EQ(Utf8(read(L"Name")), "\xE5\xB2\x9A\xE7\xBF\x8E\xF0\x9F\x8E\xAE") << "an entry of the player's";
+    PostKey(launcher.window, VK_ESCAPE);
+    EXPECT_EQ(launcher.WaitForExit(kPatienceMs), 0u);
+}
+
+// Name=岚翎🎮, which no code page of the tests holds whole.
+INSTANTIATE_TEST_SUITE_P(
+    CodePage, MarkedSettingsFiles,
+    ::testing::Values(MarkedSettings{"Utf8", L"[Game]\r\nName=\u5c9a\u7fce\U0001F3AE\r\nLibrary=\r\n", CP_UTF8},
+                      MarkedSettings{"Utf16", L"[Game]\r\nName=\u5c9a\u7fce\U0001F3AE\r\nLibrary=\r\nTitle=Old\r\n", 1200}),
+    [](const ::testing::TestParamInfo<MarkedSettings>& info) { return std::string(info.param.name); });
 
 }  // namespace

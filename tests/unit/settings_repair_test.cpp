@@ -301,6 +301,12 @@ const Shape kShapes[] = {
     // 0x81 0x5D is one character, not a '[' line closed by ']': the section "Game" goes on.
     {"TrailByteLikeABracket", "[Game]\r\nLibrary=\r\n[\x81\x5D\r\nTitle=Old\r\n",
      "[Game]\r\n" + kEngineLines + "[\x81\x5D\r\n"},
+    // A header's name ends at its last ']': "Game] ; old" is another section, which the game does
+    // not read, so its entries stay and the engine lines go into the section Game.
+    {"HeaderWithASecondBracket", "[Game] ; old]\r\nLibrary=old.dll\r\nTitle=Old\r\n[Game]\r\nFullscreen=1\r\n",
+     "[Game] ; old]\r\nLibrary=old.dll\r\nTitle=Old\r\n[Game]\r\nFullscreen=1\r\n" + kEngineLines},
+    {"OnlyAHeaderWithASecondBracket", "[Game] ; old]\r\nLibrary=old.dll\r\n",
+     "[Game] ; old]\r\nLibrary=old.dll\r\n[Game]\r\n" + kEngineLines},
     {"AboutOneMegabyte", Megabyte("Before") + "[Game]\r\nLibrary=RGSS102E.dll\r\nTitle=Old\r\n" + Megabyte("After"),
      Megabyte("Before") + "[Game]\r\n" + kEngineLines + Megabyte("After")},
 };
