@@ -74,14 +74,15 @@ set(LAUNCHER_SCRATCH_ROOT ${CMAKE_BINARY_DIR}/scratch CACHE PATH "Where the end-
 set(E2E_TEST_BED files.cpp processes.cpp window_search.cpp focus.cpp input.cpp message_boxes.cpp
   launcher.cpp failure_box.cpp game_folder.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
   drive_mapping_wine.cpp drive_mapping_windows.cpp file_permissions_wine.cpp file_permissions_windows.cpp
-  process_memory_wine.cpp process_memory_windows.cpp named_objects.cpp)
+  process_memory_wine.cpp process_memory_windows.cpp named_objects.cpp long_path_start_wine.cpp
+  long_path_start_windows.cpp)
 list(TRANSFORM E2E_TEST_BED PREPEND tests/e2e/)
 launcher_test_exe(e2e_tests ${E2E_TEST_BED} tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
   tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp
   tests/e2e/side_by_side_e2e_test.cpp tests/e2e/test_bed_e2e_test.cpp
   tests/e2e/code_page_e2e_test.cpp tests/e2e/repair_safety_e2e_test.cpp tests/e2e/load_game_idle_e2e_test.cpp
-  tests/e2e/missing_files_e2e_test.cpp)
+  tests/e2e/missing_files_e2e_test.cpp tests/e2e/long_folder_e2e_test.cpp)
 # Linked with the launcher's texts: the tests expect what the launcher was built with.
 target_link_libraries(e2e_tests PRIVATE launcher_texts gtest gtest_main version psapi)
 add_dependencies(e2e_tests launcher game_stub game_stub64 engine_stub engine_stub64 heap_exhaustion_host refusing_host no_short_names_host)
@@ -99,9 +100,9 @@ set(E2E_ENV
 # Built with other texts, the end-to-end tests leave out the size budget (it is the budget of
 # the launcher's own texts).
 if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
-  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:*Unprivileged*)
+  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:*Unprivileged*:LongFolder.*)
 else()
-  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:*Unprivileged*:ProgramFile.StaysWithinItsSizeBudget*)
+  add_test(NAME e2e COMMAND e2e_tests --gtest_filter=-Soak.*:*Unprivileged*:LongFolder.*:ProgramFile.StaysWithinItsSizeBudget*)
 endif()
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200 ${FOREGROUND})
 
@@ -109,7 +110,7 @@ set_tests_properties(e2e PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,
 # run it: a screen, a prefix and a wineserver of its own (tools/test.sh).
 find_program(WINE_PROGRAM wine REQUIRED)
 add_test(NAME e2e_wow64 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/on-screen.sh wow64
-  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:*Unprivileged*)
+  ${WINE_PROGRAM} $<TARGET_FILE:e2e_tests> --gtest_filter=-Soak.*:*Unprivileged*:LongFolder.*)
 set_tests_properties(e2e_wow64 PROPERTIES ENVIRONMENT "${E2E_ENV};EXPECTED_ORIGIN=410,223;EXPECTED_CODE_PAGE=936" TIMEOUT 1200
   ${FOREGROUND})
 
@@ -124,6 +125,12 @@ foreach(locale_and_page en_US=1252 ja_JP=932 ko_KR=949)
   set_tests_properties(e2e_cp${page} PROPERTIES
     ENVIRONMENT "${E2E_ENV};LC_ALL=${locale}.UTF-8;EXPECTED_CODE_PAGE=${page}" TIMEOUT 600 ${FOREGROUND})
 endforeach()
+
+# A launcher in a folder whose path is 260 characters or more. Under Wine only Wine's own
+# loader, run as a Unix program, starts it there; a driver that has run a Unix program may not
+# get the foreground from Wine afterwards, so this runs in a process of its own.
+add_test(NAME e2e_long_folder COMMAND e2e_tests --gtest_filter=LongFolder.*)
+set_tests_properties(e2e_long_folder PROPERTIES ENVIRONMENT "${E2E_ENV}" TIMEOUT 300 ${FOREGROUND})
 
 # One launcher under long use.
 add_test(NAME soak COMMAND e2e_tests --gtest_filter=Soak.*)

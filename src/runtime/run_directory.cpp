@@ -140,6 +140,17 @@ bool IsWideBareDrive(const wchar_t* directory) {
 
 }  // namespace
 
+namespace {
+
+// An 8-bit call takes a path of fewer than MAX_PATH characters. The folder's path leaves room
+// in it for any name the launcher joins to it (Game.ini's replacement beside it, the longest,
+// takes 24 characters with its process id), or the folder is better named by its short form.
+constexpr int kRoomForNames = 32;
+
+bool LeavesRoomForNames(const wchar_t* directory) { return lstrlenW(directory) + kRoomForNames < MAX_PATH; }
+
+}  // namespace
+
 char* TrueRunDirectory(const char* narrowPath, const wchar_t* widePath, ShortPathReader shortPathOf,
                        unsigned int codePage) {
     wchar_t* wideDirectory = WideRunDirectoryOf(widePath);
@@ -147,8 +158,8 @@ char* TrueRunDirectory(const char* narrowPath, const wchar_t* widePath, ShortPat
     // The folders are compared, not the paths: the launcher's own file name may hold any
     // character, and a look-alike backslash in it must not move the 8-bit cut into another folder.
     char* directory = narrowPath != nullptr ? RunDirectoryOf(narrowPath, codePage) : nullptr;
-    if (!NamesExactly(directory, wideDirectory, codePage)) {
-        FreeBlock(directory);
+    const bool trueName = NamesExactly(directory, wideDirectory, codePage);
+    if (!trueName || !LeavesRoomForNames(wideDirectory)) {
         // A bare drive is its own 8-bit name; asked for its short name, the system would
         // answer for that drive's current directory.
         wchar_t* shortDirectory = nullptr;
@@ -158,10 +169,19 @@ char* TrueRunDirectory(const char* narrowPath, const wchar_t* widePath, ShortPat
         } else {
             shortDirectory = shortPathOf(wideDirectory);
         }
-        directory = NarrowPath(shortDirectory, codePage);
-        if (!NamesExactly(directory, shortDirectory, codePage)) {
+        char* shortName = NarrowPath(shortDirectory, codePage);
+        const bool trueShortName = NamesExactly(shortName, shortDirectory, codePage);
+        // A folder too long for the 8-bit calls keeps its long name only when the short one
+        // is no better: untrue, missing, or as long (short names off).
+        if (trueShortName && (!trueName || LeavesRoomForNames(shortDirectory))) {
             FreeBlock(directory);
-            directory = nullptr;
+            directory = shortName;
+        } else {
+            FreeBlock(shortName);
+            if (!trueName) {
+                FreeBlock(directory);
+                directory = nullptr;
+            }
         }
         FreeBlock(shortDirectory);
     }

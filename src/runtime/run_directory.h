@@ -37,8 +37,10 @@ using ShortPathReader = wchar_t* (*)(const wchar_t* path);
 // value, from its module path as the system gives it in 8 bits (narrowPath) and in wide form
 // (widePath): the 8-bit run directory when it names exactly the wide path's folder, else that
 // folder's short (8.3) form from shortPathOf when it can be given in codePage; null when
-// neither can, or when there is no wide folder to check against. Only the folder is decided
-// on: the launcher's own file name may hold characters the code page lacks.
+// neither can, or when there is no wide folder to check against. A folder whose path is too
+// long for the 8-bit calls to take it with a file name joined is named by its short form where
+// that is true and short enough. Only the folder is decided on: the launcher's own file name
+// may hold characters the code page lacks.
 char* TrueRunDirectory(const char* narrowPath, const wchar_t* widePath, ShortPathReader shortPathOf,
                        unsigned int codePage);
 

@@ -61,6 +61,15 @@ std::vector<Case> Cases() {
         if (static_cast<unsigned char>(c) >= 0x80) c = '?';
     }
     const std::string longShortNarrow(longShort.begin(), longShort.end());
+    // Over 260 characters: ten folders of 30 letters, too long for an 8-bit call to take with a
+    // file name joined; their short names are nine characters each.
+    std::string deepFolder = "D:", deepShortFolder = "D:";
+    for (int i = 0; i < 10; ++i) {
+        deepFolder += "\\abcdefghijklmnopqrstuvwxyz0123";
+        deepShortFolder += "\\ABCDEF~1";
+    }
+    const std::wstring deepWide(deepFolder.begin(), deepFolder.end());
+    const std::wstring deepShortWide(deepShortFolder.begin(), deepShortFolder.end());
     // 岚翎登陆器.exe: a launcher renamed with a Chinese name, in a folder of plain letters.
     const std::wstring chineseName = L"\\\u5c9a\u7fce\u767b\u9646\u5668.exe";
     return {
@@ -106,6 +115,12 @@ std::vector<Case> Cases() {
          "D:\\Games"},
         {"Over260CharactersOn936KeepsItsLongName", 936, longNarrow, longWide, true, longShort, longNarrowFolder},
         {"Over260CharactersOn1252TakesTheShortName", 1252, longQuestions, longWide, true, longShort, longShortNarrow},
+        {"FolderTooLongForTheEightBitCallsTakesTheShortName", 1252, deepFolder + "\\launcher.exe",
+         deepWide + L"\\launcher.exe", true, deepShortWide, deepShortFolder},
+        {"FolderTooLongWithShortNamesOffKeepsItsLongName", 1252, deepFolder + "\\launcher.exe",
+         deepWide + L"\\launcher.exe", true, deepWide, deepFolder},
+        {"FolderTooLongWithoutAShortNameKeepsItsLongName", 1252, deepFolder + "\\launcher.exe",
+         deepWide + L"\\launcher.exe", false, L"", deepFolder},
         // The run directory of a launcher at a drive's root is the drive alone; the shell adds the root.
         {"DriveRoot", 932, "C:\\launcher.exe", L"C:\\launcher.exe", false, L"", "C:"},
         // Only the file name is Chinese here, and only the folder is checked: the drive is its
