@@ -2,6 +2,9 @@
 # Builds the launcher and runs every test: unit tests of the pure logic, in-process window
 # tests, and end-to-end tests that drive the real launcher.exe under Wine on Xvfb.
 # Usage: tools/test.sh [build-dir]      (on a fresh Debian 12 machine as well)
+#   CTEST_ARGS="-R e2e"        passed on to ctest (a subset of the entries)
+#   LAUNCHER_BUSY_BUILDS=N     N clean builds of the project looping beside the tests, and
+#   LAUNCHER_BUSY_WORKERS=N    N CPU-bound workers: the tests on a machine as busy as a maintainer's
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-$root/build}
@@ -47,7 +50,29 @@ stop_wine() {
   for prefix in "$main_prefix" "$small_prefix" "$wow64_prefix"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
   as_unprivileged "$unprivileged" wineserver -k 2>/dev/null || true
 }
-trap 'stop_wine; stop_xvfb' EXIT
+# A busy machine, when asked for: clean builds of these sources in folders of their own, over
+# and over, and workers that only spin. They end with the tests.
+busy_pids=()
+stop_busy() {
+  for pid in "${busy_pids[@]}"; do kill -- -"$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
+  [ ${#busy_pids[@]} -eq 0 ] || rm -rf "$BUILD_DIR"/busy-*
+}
+start_busy() {
+  local builds=${LAUNCHER_BUSY_BUILDS:-0} workers=${LAUNCHER_BUSY_WORKERS:-0} i
+  [ "$builds" -gt 0 ] || [ "$workers" -gt 0 ] || return 0
+  echo "[test] a busy machine: $builds clean builds looping and $workers spinning workers beside the tests"
+  for ((i = 1; i <= builds; i++)); do
+    setsid bash -c "while :; do rm -rf '$BUILD_DIR/busy-$i'
+      cmake -S '$root' -B '$BUILD_DIR/busy-$i' -DCMAKE_TOOLCHAIN_FILE='$root/cmake/i686-w64-mingw32.cmake' >/dev/null 2>&1
+      cmake --build '$BUILD_DIR/busy-$i' -j$(nproc) >/dev/null 2>&1; done" </dev/null >/dev/null 2>&1 &
+    busy_pids+=($!)
+  done
+  for ((i = 1; i <= workers; i++)); do
+    setsid bash -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &
+    busy_pids+=($!)
+  done
+}
+trap 'stop_busy; stop_wine; stop_xvfb' EXIT
 echo "[test] starting the X screens (1366x768 twice and 640x480, 24 bits)"
 start_xvfb 1366x768x24; main_display=$XVFB_DISPLAY
 start_xvfb 640x480x24; small_display=$XVFB_DISPLAY
@@ -74,6 +99,7 @@ as_unprivileged "$unprivileged" wine cmd /c exit </dev/null >/dev/null 2>&1 || t
 install -m 755 "$BUILD_DIR/desktop_keeper.exe" "$unprivileged/desktop_keeper.exe"
 as_unprivileged "$unprivileged" bash -c "$(declare -f keep_desktop); keep_desktop '$unprivileged/desktop_keeper.exe' '$unprivileged/wineprefix'"
 
+start_busy
 echo "[test] running the tests"
 cd "$BUILD_DIR"
 ctest --output-on-failure --timeout 1500 ${CTEST_ARGS:-}
