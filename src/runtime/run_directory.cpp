@@ -147,7 +147,11 @@ namespace {
 // takes 24 characters with its process id), or the folder is better named by its short form.
 constexpr int kRoomForNames = 32;
 
-bool LeavesRoomForNames(const wchar_t* directory) { return lstrlenW(directory) + kRoomForNames < MAX_PATH; }
+bool LeavesRoomForNames(const wchar_t* directory) {
+    int length = 0;
+    while (directory[length] != L'\0') ++length;
+    return length + kRoomForNames < MAX_PATH;
+}
 
 }  // namespace
 
