@@ -60,7 +60,7 @@ stop_busy() {
 start_busy() {
   local builds=${LAUNCHER_BUSY_BUILDS:-0} workers=${LAUNCHER_BUSY_WORKERS:-0} i
   [ "$builds" -gt 0 ] || [ "$workers" -gt 0 ] || return 0
-  echo "[test] a busy machine: $builds clean builds looping and $workers spinning workers beside the tests"
+  echo "[test] a busy machine beside the tests: clean builds looping: $builds; spinning workers: $workers"
   for ((i = 1; i <= builds; i++)); do
     setsid bash -c "while :; do rm -rf '$BUILD_DIR/busy-$i'
       cmake -S '$root' -B '$BUILD_DIR/busy-$i' -DCMAKE_TOOLCHAIN_FILE='$root/cmake/i686-w64-mingw32.cmake' >/dev/null 2>&1
