@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/text.h"
 #include "texts.h"
@@ -125,6 +126,24 @@ TEST(Texts, EveryTextHasItsExactBytes) {
          "BC FE A1 A3"},
     };
     ExpectExactBytes(pinned, 0, FirstName());
+}
+
+// The launcher's own release facts (src/texts.inc), which only its version block carries: the
+// numbers, and the names as the block's UTF-16 units.
+TEST(Texts, ReleaseFactsAreTheLaunchersOwn) {
+    EXPECT_EQ(std::vector<unsigned>({LAUNCHER_VERSION}), std::vector<unsigned>({1, 0, 0, 0}));
+    auto units = [](const std::wstring& text) {
+        std::string out;
+        char unit[8];
+        for (wchar_t c : text) {
+            snprintf(unit, sizeof unit, out.empty() ? "%04X" : " %04X", static_cast<unsigned>(c));
+            out += unit;
+        }
+        return out;
+    };
+    EXPECT_EQ(units(L"" LAUNCHER_PRODUCT_NAME), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(units(L"" LAUNCHER_FILE_DESCRIPTION), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(units(L"" LAUNCHER_COMPANY_NAME), "58A8 67EF");
 }
 
 // The names (src/names.inc), the same in every build, whatever its texts.
