@@ -155,6 +155,11 @@ add_test(NAME static_analysis COMMAND ${CPPCHECK} --quiet --error-exitcode=1 --s
   --suppressions-list=tools/cppcheck-suppressions.txt -I src src
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
+# A texts file with characters that code page 936 lacks fails the build, naming each text.
+add_test(NAME texts_code_page COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+  -DWORK_DIR=${CMAKE_BINARY_DIR}/texts-code-page -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+  -P ${CMAKE_SOURCE_DIR}/tests/texts_code_page.cmake)
+
 # The artwork: formats checked, and the generator reproduces the committed files.
 add_test(NAME assets_format COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-assets.py
   ${CMAKE_SOURCE_DIR}/assets/background.bmp ${CMAKE_SOURCE_DIR}/assets/launcher.ico)
