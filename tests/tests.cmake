@@ -95,7 +95,7 @@ set(E2E_ENV
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
   "NO_SHORT_NAMES_HOST_EXE=$<TARGET_FILE:no_short_names_host>"
   "SCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT}"
-  "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
+  "ASSETS_DIR=${LAUNCHER_ASSETS}")
 # Built with other texts, the end-to-end tests leave out the size budget (it is the budget of
 # the launcher's own texts).
 if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
@@ -160,12 +160,12 @@ add_test(NAME texts_code_page COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOUR
   -DWORK_DIR=${CMAKE_BINARY_DIR}/texts-code-page -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
   -P ${CMAKE_SOURCE_DIR}/tests/texts_code_page.cmake)
 
-# The artwork: formats checked, and the generator reproduces the committed files.
+# The artwork: formats checked, and the generator draws again the files that are still its own.
 add_test(NAME assets_format COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-assets.py
-  ${CMAKE_SOURCE_DIR}/assets/background.bmp ${CMAKE_SOURCE_DIR}/assets/launcher.ico)
+  ${LAUNCHER_ASSETS}/background.bmp ${LAUNCHER_ASSETS}/launcher.ico)
 add_test(NAME assets_reproducible COMMAND ${CMAKE_COMMAND}
-  -DPYTHON3=${PYTHON3} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/assets-again
-  -P ${CMAKE_SOURCE_DIR}/tests/assets_reproducible.cmake)
+  -DPYTHON3=${PYTHON3} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DASSETS_DIR=${LAUNCHER_ASSETS}
+  -DWORK_DIR=${CMAKE_BINARY_DIR}/assets-again -P ${CMAKE_SOURCE_DIR}/tests/assets_reproducible.cmake)
 
 # Two clean builds of the same sources give the same launcher.exe, byte for byte.
 add_test(NAME reproducible_build COMMAND ${CMAKE_COMMAND}
