@@ -131,7 +131,11 @@ TEST(Texts, EveryTextHasItsExactBytes) {
 // The launcher's own release facts (src/texts.inc), which only its version block carries: the
 // numbers, and the names as the block's UTF-16 units.
 TEST(Texts, ReleaseFactsAreTheLaunchersOwn) {
-    EXPECT_EQ(std::vector<unsigned>({LAUNCHER_VERSION}), std::vector<unsigned>({1, 0, 0, 0}));
+    const std::vector<unsigned> version = {LAUNCHER_VERSION};
+    EXPECT_EQ(version, std::vector<unsigned>({1, 0, 0, 0}));
+    // Read outside the checks, which spell their arguments out in code page 936.
+    const std::wstring product = L"" LAUNCHER_PRODUCT_NAME, description = L"" LAUNCHER_FILE_DESCRIPTION,
+                       company = L"" LAUNCHER_COMPANY_NAME;
     auto units = [](const std::wstring& text) {
         std::string out;
         char unit[8];
@@ -141,9 +145,9 @@ TEST(Texts, ReleaseFactsAreTheLaunchersOwn) {
         }
         return out;
     };
-    EXPECT_EQ(units(L"" LAUNCHER_PRODUCT_NAME), "5C9A 7FCE 0052 0050 0047");
-    EXPECT_EQ(units(L"" LAUNCHER_FILE_DESCRIPTION), "5C9A 7FCE 0052 0050 0047");
-    EXPECT_EQ(units(L"" LAUNCHER_COMPANY_NAME), "58A8 67EF");
+    EXPECT_EQ(units(product), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(units(description), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(units(company), "58A8 67EF");
 }
 
 // The names (src/names.inc), the same in every build, whatever its texts.
