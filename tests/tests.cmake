@@ -173,12 +173,15 @@ add_test(NAME reproducible_build COMMAND ${CMAKE_COMMAND}
   -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -P ${CMAKE_SOURCE_DIR}/tests/reproducible_build.cmake)
 set_tests_properties(reproducible_build PROPERTIES TIMEOUT 900)
 
-# The launcher built again with every text a player sees made long, and tested (the unit,
-# window and end-to-end tests that do not pin the texts' bytes): nothing may depend on a
-# text's length. Built at test time, in long-texts/ of this build, sharing its scratch root.
+# The launcher built again as a maintainer's own release, every text a player sees made long,
+# with other release facts and a finished picture, and tested (the unit, window and
+# end-to-end tests that do not pin the texts' bytes, and the artwork's): nothing may depend on
+# a text's length, and the program carries the release's facts and picture. Built at test
+# time, in long-texts/ of this build, sharing its scratch root.
+find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
   add_test(NAME long_texts COMMAND ${CMAKE_COMMAND}
     -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/long-texts -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
-    -DSCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT} -P ${CMAKE_SOURCE_DIR}/tests/long_texts.cmake)
+    -DSCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT} -DCONVERT=${IMAGEMAGICK_CONVERT} -P ${CMAKE_SOURCE_DIR}/tests/long_texts.cmake)
   set_tests_properties(long_texts PROPERTIES TIMEOUT 1500 ${FOREGROUND})
 endif()
