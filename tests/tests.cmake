@@ -178,10 +178,11 @@ set_tests_properties(reproducible_build PROPERTIES TIMEOUT 900)
 # end-to-end tests that do not pin the texts' bytes, and the artwork's): nothing may depend on
 # a text's length, and the program carries the release's facts and picture. Built at test
 # time, in long-texts/ of this build, sharing its scratch root.
-find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
+  find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
   add_test(NAME long_texts COMMAND ${CMAKE_COMMAND}
     -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/long-texts -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
-    -DSCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT} -DCONVERT=${IMAGEMAGICK_CONVERT} -P ${CMAKE_SOURCE_DIR}/tests/long_texts.cmake)
+    -DSCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT} -DCONVERT=${IMAGEMAGICK_CONVERT}
+    -P ${CMAKE_SOURCE_DIR}/tests/long_texts.cmake)
   set_tests_properties(long_texts PROPERTIES TIMEOUT 1500 ${FOREGROUND})
 endif()

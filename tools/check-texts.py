@@ -114,7 +114,7 @@ def check_release(path, source, say):
     missing = [name for name in ("LAUNCHER_VERSION",) + RELEASE_TEXTS if name not in facts]
     if missing:
         say(f"{path}: sets no {', '.join(missing)}: the texts file sets the release's facts that the "
-            f"program's version block carries (docs/maintainers.md, \"Your own release\")")
+            f"program's version block carries (docs/maintainers.md, \"The release's facts\")")
     if "LAUNCHER_VERSION" in facts:
         value, line = facts["LAUNCHER_VERSION"]
         numbers = [t for _, t, _ in value[0::2]]
