@@ -14,7 +14,8 @@
 static_assert(sizeof "\u5C9A" == 3, "compile with -fexec-charset=GBK: the texts are code page 936");
 
 // The texts first, then the names. Only LAUNCHER_TEXT is known inside a texts file and only
-// LAUNCHER_NAME inside names.inc, so a name put into a texts file fails the build.
+// LAUNCHER_NAME inside names.inc, so a name put into a texts file fails the build. A texts file
+// also defines the release's facts (LAUNCHER_VERSION ...), which the version block carries.
 struct LauncherTexts {
 #define LAUNCHER_TEXT(name, literal) char name[sizeof literal];
 #include LAUNCHER_TEXTS_FILE

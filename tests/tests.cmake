@@ -96,7 +96,7 @@ set(E2E_ENV
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
   "NO_SHORT_NAMES_HOST_EXE=$<TARGET_FILE:no_short_names_host>"
   "SCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT}"
-  "ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
+  "ASSETS_DIR=${LAUNCHER_ASSETS}")
 # Built with other texts, the end-to-end tests leave out the size budget (it is the budget of
 # the launcher's own texts).
 if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
@@ -162,12 +162,17 @@ add_test(NAME static_analysis COMMAND ${CPPCHECK} --quiet --error-exitcode=1 --s
   --suppressions-list=tools/cppcheck-suppressions.txt -I src src
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
-# The artwork: formats checked, and the generator reproduces the committed files.
+# A texts file with characters that code page 936 lacks fails the build, naming each text.
+add_test(NAME texts_code_page COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+  -DWORK_DIR=${CMAKE_BINARY_DIR}/texts-code-page -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+  -P ${CMAKE_SOURCE_DIR}/tests/texts_code_page.cmake)
+
+# The artwork: formats checked, and the generator draws again the files that are still its own.
 add_test(NAME assets_format COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check-assets.py
-  ${CMAKE_SOURCE_DIR}/assets/background.bmp ${CMAKE_SOURCE_DIR}/assets/launcher.ico)
+  ${LAUNCHER_ASSETS}/background.bmp ${LAUNCHER_ASSETS}/launcher.ico)
 add_test(NAME assets_reproducible COMMAND ${CMAKE_COMMAND}
-  -DPYTHON3=${PYTHON3} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/assets-again
-  -P ${CMAKE_SOURCE_DIR}/tests/assets_reproducible.cmake)
+  -DPYTHON3=${PYTHON3} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DASSETS_DIR=${LAUNCHER_ASSETS}
+  -DWORK_DIR=${CMAKE_BINARY_DIR}/assets-again -P ${CMAKE_SOURCE_DIR}/tests/assets_reproducible.cmake)
 
 # Two clean builds of the same sources give the same launcher.exe, byte for byte.
 add_test(NAME reproducible_build COMMAND ${CMAKE_COMMAND}
@@ -175,12 +180,16 @@ add_test(NAME reproducible_build COMMAND ${CMAKE_COMMAND}
   -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -P ${CMAKE_SOURCE_DIR}/tests/reproducible_build.cmake)
 set_tests_properties(reproducible_build PROPERTIES TIMEOUT 900)
 
-# The launcher built again with every text a player sees made long, and tested (the unit,
-# window and end-to-end tests that do not pin the texts' bytes): nothing may depend on a
-# text's length. Built at test time, in long-texts/ of this build, sharing its scratch root.
+# The launcher built again as a maintainer's own release, every text a player sees made long,
+# with other release facts and a finished picture, and tested (the unit, window and
+# end-to-end tests that do not pin the texts' bytes, and the artwork's): nothing may depend on
+# a text's length, and the program carries the release's facts and picture. Built at test
+# time, in long-texts/ of this build, sharing its scratch root.
 if(LAUNCHER_TEXTS STREQUAL "${CMAKE_SOURCE_DIR}/src/texts.inc")
+  find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
   add_test(NAME long_texts COMMAND ${CMAKE_COMMAND}
     -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/long-texts -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
-    -DSCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT} -P ${CMAKE_SOURCE_DIR}/tests/long_texts.cmake)
+    -DSCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT} -DCONVERT=${IMAGEMAGICK_CONVERT}
+    -P ${CMAKE_SOURCE_DIR}/tests/long_texts.cmake)
   set_tests_properties(long_texts PROPERTIES TIMEOUT 1500 ${FOREGROUND})
 endif()

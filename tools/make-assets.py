@@ -8,9 +8,15 @@ were made by it.
 
     python3 tools/make-assets.py            # writes <repo>/assets/
     python3 tools/make-assets.py --out DIR  # writes DIR/ instead
+
+Beside the files it writes generated.sha256, the record of what it drew (in
+sha256sum's form).  A file whose hash is no longer the recorded one is a
+finished picture of a maintainer's own: the script keeps it, and the test of
+the artwork checks only its format.  Delete such a file to draw it again.
 """
 
 import argparse
+import hashlib
 import math
 import struct
 import sys
@@ -616,6 +622,27 @@ def ico_file():
     return bytes(out)
 
 
+RECORD = "generated.sha256"
+
+
+def read_record(folder):
+    """{name: sha256} of the files the script drew into folder when it last ran there."""
+    try:
+        lines = (folder / RECORD).read_text(encoding="ascii").splitlines()
+    except FileNotFoundError:
+        return {}
+    record = {}
+    for line in lines:
+        digest, _, name = line.partition("  ")
+        if name:
+            record[name] = digest
+    return record
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Draw the launcher's background and icon.")
     parser.add_argument("--out", type=Path,
@@ -623,8 +650,19 @@ def main(argv=None):
                         help="folder to write background.bmp and launcher.ico into")
     args = parser.parse_args(argv)
     args.out.mkdir(parents=True, exist_ok=True)
-    (args.out / "background.bmp").write_bytes(bmp_file(render_background()))
-    (args.out / "launcher.ico").write_bytes(ico_file())
+    record = read_record(args.out)
+    drawn = {}
+    for name, draw in (("background.bmp", lambda: bmp_file(render_background())), ("launcher.ico", ico_file)):
+        path = args.out / name
+        # A file is the script's own while it is absent or holds what the script last drew.
+        if path.exists() and record.get(name) != sha256(path.read_bytes()):
+            print(f"kept {path}: a finished picture, not drawn here (delete it to draw it again)")
+            continue
+        data = draw()
+        path.write_bytes(data)
+        drawn[name] = sha256(data)
+    (args.out / RECORD).write_text("".join(f"{digest}  {name}\n" for name, digest in sorted(drawn.items())),
+                                   encoding="ascii", newline="\n")
     return 0
 
 

@@ -113,31 +113,61 @@ TEST_F(ProgramFile, StaysWithinItsSizeBudgetWithTheArtworkMapped) {
     EXPECT_EQ(nt->OptionalHeader.SectionAlignment, 4096u);
 }
 
-TEST_F(ProgramFile, HasTheVersionBlockInSimplifiedChinese) {
+// UTF-16 units as hex, so a failure shows which character differs.
+std::string Units(const std::wstring& text) {
+    std::string out;
+    char unit[8];
+    for (wchar_t c : text) {
+        snprintf(unit, sizeof unit, out.empty() ? "%04X" : " %04X", static_cast<unsigned>(c));
+        out += unit;
+    }
+    return out;
+}
+
+// The version block carries the release's facts as the build's texts file sets them (the
+// launcher's own are pinned with its texts), in Simplified Chinese and Unicode, as the
+// file's Properties read them.
+TEST_F(ProgramFile, HasTheVersionBlockOfItsReleaseInSimplifiedChinese) {
+    const std::wstring path = WidePath(path_);
     DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path_.c_str(), &handle);
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
     ASSERT_GT(size, 0u);
     std::string block(size, '\0');
-    ASSERT_TRUE(GetFileVersionInfoA(path_.c_str(), 0, size, &block[0]));
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, &block[0]));
     WORD* translation = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+    ASSERT_TRUE(
+        VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0804);
     EXPECT_EQ(translation[1], 1200);
+
+    const unsigned version[] = {LAUNCHER_VERSION};
+    static_assert(sizeof version / sizeof version[0] == 4, "a version is four numbers");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(version[1], version[0]));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(version[3], version[2]));
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+
+    wchar_t versionText[48];
+    swprintf(versionText, 48, L"%u.%u.%u.%u", version[0], version[1], version[2], version[3]);
     const struct {
-        const char* name;
-        const char* value;
-    } values[] = {{"FileVersion", "1.0.0.0"},
-                  {"ProductVersion", "1.0.0.0"},
-                  {"FileDescription", "岚翎RPG"},
-                  {"ProductName", "岚翎RPG"},
-                  {"CompanyName", "墨柯"}};
+        const wchar_t* name;
+        std::wstring value;
+    } values[] = {{L"FileVersion", versionText},
+                  {L"ProductVersion", versionText},
+                  {L"FileDescription", L"" LAUNCHER_FILE_DESCRIPTION},
+                  {L"ProductName", L"" LAUNCHER_PRODUCT_NAME},
+                  {L"CompanyName", L"" LAUNCHER_COMPANY_NAME}};
     for (const auto& v : values) {
-        char* text = nullptr;
-        const std::string query = std::string("\\StringFileInfo\\080404b0\\") + v.name;
-        ASSERT_TRUE(VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << v.name;
-        EXPECT_EQ(Hex(text), Hex(v.value)) << v.name;
+        wchar_t* text = nullptr;
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\080404b0\\") + v.name;
+        ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
+            << NarrowPath(v.name);
+        EXPECT_EQ(Units(text), Units(v.value)) << NarrowPath(v.name);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/text.h"
 #include "texts.h"
@@ -125,6 +126,28 @@ TEST(Texts, EveryTextHasItsExactBytes) {
          "BC FE A1 A3"},
     };
     ExpectExactBytes(pinned, 0, FirstName());
+}
+
+// The launcher's own release facts (src/texts.inc), which only its version block carries: the
+// numbers, and the names as the block's UTF-16 units.
+TEST(Texts, ReleaseFactsAreTheLaunchersOwn) {
+    const std::vector<unsigned> version = {LAUNCHER_VERSION};
+    EXPECT_EQ(version, std::vector<unsigned>({1, 0, 0, 0}));
+    // Read outside the checks, which spell their arguments out in code page 936.
+    const std::wstring product = L"" LAUNCHER_PRODUCT_NAME, description = L"" LAUNCHER_FILE_DESCRIPTION,
+                       company = L"" LAUNCHER_COMPANY_NAME;
+    auto units = [](const std::wstring& text) {
+        std::string out;
+        char unit[8];
+        for (wchar_t c : text) {
+            snprintf(unit, sizeof unit, out.empty() ? "%04X" : " %04X", static_cast<unsigned>(c));
+            out += unit;
+        }
+        return out;
+    };
+    EXPECT_EQ(units(product), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(units(description), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(units(company), "58A8 67EF");
 }
 
 // The names (src/names.inc), the same in every build, whatever its texts.
