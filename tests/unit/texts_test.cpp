@@ -168,6 +168,8 @@ TEST(Names, EveryNameHasItsExactBytes) {
          "22"},
         {PINNED_TEXT(replacementExtension),
          "2E 6E 65 77"},
+        {PINNED_TEXT(backupExtension),
+         "2E 6F 6C 64"},
         {PINNED_TEXT(archiveName),
          "5C 47 61 6D 65 2E 72 67 73 73 61 64"},
         {PINNED_TEXT(libraryKey),
