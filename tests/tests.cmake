@@ -92,7 +92,7 @@ launcher_test_exe(e2e_tests ${E2E_TEST_BED} tests/e2e/window_e2e_test.cpp tests/
   tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp
   tests/e2e/side_by_side_e2e_test.cpp tests/e2e/test_bed_e2e_test.cpp
   tests/e2e/code_page_e2e_test.cpp tests/e2e/repair_safety_e2e_test.cpp tests/e2e/load_game_idle_e2e_test.cpp
-  tests/e2e/missing_files_e2e_test.cpp)
+  tests/e2e/missing_files_e2e_test.cpp tests/e2e/repair_holds_e2e_test.cpp)
 # Linked with the launcher's texts: the tests expect what the launcher was built with.
 target_link_libraries(e2e_tests PRIVATE launcher_texts gtest gtest_main version psapi advapi32)
 add_dependencies(e2e_tests launcher game_stub game_stub64 engine_stub engine_stub64 heap_exhaustion_host refusing_host
