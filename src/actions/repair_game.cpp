@@ -31,9 +31,10 @@ bool IsHold(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == E
 // Waits ms with the launcher's windows repainted and other programs' sent messages answered;
 // clicks, keys and posted messages wait for the message loop.
 void WaitRepainting(DWORD ms) {
+    const HANDLE noObject[1] = {};  // it waits for messages alone
     const DWORD start = GetTickCount();
     for (DWORD passed = 0; passed < ms; passed = GetTickCount() - start) {
-        if (MsgWaitForMultipleObjectsEx(0, nullptr, ms - passed, QS_PAINT | QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) !=
+        if (MsgWaitForMultipleObjectsEx(0, noObject, ms - passed, QS_PAINT | QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) !=
             WAIT_OBJECT_0)
             continue;
         MSG msg;
@@ -72,23 +73,26 @@ char* PutHex(char* digit, unsigned long long value, int digits) {
 unsigned long long PathKey(const char* folderPath) {
     const int units = MultiByteToWideChar(CP_ACP, 0, folderPath, -1, nullptr, 0);
     WCHAR* path = static_cast<WCHAR*>(AllocateBlock(static_cast<unsigned int>(units + 1) * sizeof(WCHAR)));
-    path[MultiByteToWideChar(CP_ACP, 0, folderPath, -1, path, units)] = L'\0';
+    DWORD length = static_cast<DWORD>(MultiByteToWideChar(CP_ACP, 0, folderPath, -1, path, units));
+    length = length > 0 ? length - 1 : 0;  // without its NUL
+    path[length] = L'\0';
     // Short names and the long ones they stand for give one path; where the path cannot be
     // looked up, it counts as it is.
     const DWORD room = GetLongPathNameW(path, nullptr, 0);
     if (room > 0) {
         WCHAR* longPath = static_cast<WCHAR*>(AllocateBlock(room * sizeof(WCHAR)));
-        if (GetLongPathNameW(path, longPath, room) < room) {
+        const DWORD longLength = GetLongPathNameW(path, longPath, room);
+        if (longLength > 0 && longLength < room) {
             FreeBlock(path);
             path = longPath;
+            length = longLength;
         } else {
             FreeBlock(longPath);
         }
     }
-    const int length = lstrlenW(path);
-    CharUpperBuffW(path, static_cast<DWORD>(length));
+    CharUpperBuffW(path, length);
     unsigned long long key = 14695981039346656037ull;
-    for (int i = 0; i < length; ++i) key = (key ^ path[i]) * 1099511628211ull;
+    for (DWORD i = 0; i < length; ++i) key = (key ^ path[i]) * 1099511628211ull;
     FreeBlock(path);
     return key;
 }
