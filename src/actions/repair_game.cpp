@@ -24,6 +24,8 @@ constexpr DWORD kKeptAttributes =
 // at most ten waits, 10 to 100 ms, 550 ms of waiting in one repair.
 constexpr DWORD kWaitStep = 10;
 constexpr int kMostWaits = 10;
+// More than the windows of the launcher's thread.
+constexpr int kMostPaintsAtOnce = 8;
 
 // Whether error is what another program's hold on a file gives: a sharing or a lock violation.
 bool IsHold(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
@@ -37,8 +39,12 @@ void WaitRepainting(DWORD ms) {
         if (MsgWaitForMultipleObjectsEx(0, noObject, ms - passed, QS_PAINT | QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) !=
             WAIT_OBJECT_0)
             continue;
+        // Each window that waits for its paint (the launcher's and its buttons'); a bound, since
+        // a paint that leaves its window unpainted comes back at once.
         MSG msg;
-        if (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
+        for (int paints = 0; paints < kMostPaintsAtOnce && PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+             ++paints)
+            DispatchMessageA(&msg);
     }
 }
 
