@@ -31,8 +31,8 @@ bool FileHolder::Start(const std::string& folder) {
     startup.hStdError = childOutput;
     const std::string exe = ProgramFromEnvironment("FILE_HOLDER_EXE");
     std::string commandLine = "\"" + exe + "\" \"" + folder + "\"";
-    const bool started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process_) != FALSE;
+    const bool started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process_) != FALSE;
     CloseHandle(childInput);
     CloseHandle(childOutput);
     return started;

@@ -77,11 +77,11 @@ struct Handover {
 // let go of everything.
 struct BriefHold {
     const char* name;
-    const char* hold;                // the holder's command before the click, if any
+    const char* hold;  // the holder's command before the click, if any
     std::vector<Handover> handovers;
-    LONG swaps;                      // new files put in Game.ini's place: 0 for a rewrite where it is
-    LONG lockedReads = 0;            // reads the watch refuses as reads of locked bytes
-    DWORD replaceOutcome = 0;        // the system's replace, or the watch's answer in its place
+    LONG swaps;                // new files put in Game.ini's place: 0 for a rewrite where it is
+    LONG lockedReads = 0;      // reads the watch refuses as reads of locked bytes
+    DWORD replaceOutcome = 0;  // the system's replace, or the watch's answer in its place
 };
 
 void PrintTo(const BriefHold& c, std::ostream* out) { *out << c.name; }
@@ -134,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   0,
                   ERROR_INVALID_FUNCTION},
-        BriefHold{"SwappingTheNewFile",
-                  "hold Game.ini r rw",
-                  {{ERROR_SHARING_VIOLATION, {"hold NEW r r", "letgo Game.ini"}},
-                   {ERROR_SHARING_VIOLATION, {"letgo NEW"}}},
-                  1}),
+        BriefHold{
+            "SwappingTheNewFile",
+            "hold Game.ini r rw",
+            {{ERROR_SHARING_VIOLATION, {"hold NEW r r", "letgo Game.ini"}}, {ERROR_SHARING_VIOLATION, {"letgo NEW"}}},
+            1}),
     [](const ::testing::TestParamInfo<BriefHold>& info) { return std::string(info.param.name); });
 
 // Where the account may not make files in the folder, the file is rewritten where it is; a hold
@@ -154,17 +154,16 @@ TEST_P(BriefHoldsUnprivileged, AreWaitedOutInAFolderThatCannotBeWritten) {
     EXPECT_TRUE(Permissions().Set(folder_, Access::Full));
 }
 
-INSTANTIATE_TEST_SUITE_P(Account, BriefHoldsUnprivileged,
-                         ::testing::Values(BriefHold{"RewritingInPlace",
-                                                     "hold Game.ini r rw",
-                                                     {{ERROR_SHARING_VIOLATION, {"letgo Game.ini"}}},
-                                                     0}),
-                         [](const ::testing::TestParamInfo<BriefHold>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Account, BriefHoldsUnprivileged,
+    ::testing::Values(BriefHold{
+        "RewritingInPlace", "hold Game.ini r rw", {{ERROR_SHARING_VIOLATION, {"letgo Game.ini"}}}, 0}),
+    [](const ::testing::TestParamInfo<BriefHold>& info) { return std::string(info.param.name); });
 
 // A hold that lasts until the launcher has given up: its own waiting ends it, not a clock here.
 struct LongHold {
     const char* name;
-    const char* hold;                  // the holder's command before the click, if any
+    const char* hold;  // the holder's command before the click, if any
     std::vector<Handover> handovers;
     std::vector<std::string> release;  // what the holder lets go of once the box is up
     DWORD error;                       // the holder's error, which the box gives
@@ -293,8 +292,8 @@ TEST_F(HeldRepair, TheFileKeepsItsAttributesAndItsOwnPermissions) {
 struct ReplaceOutcome {
     const char* name;
     DWORD outcome;
-    DWORD error;           // the box's error; ERROR_SUCCESS: repaired without a box
-    bool sameFileObject;   // Game.ini is the old file (as it was, or rewritten where it is)
+    DWORD error;          // the box's error; ERROR_SUCCESS: repaired without a box
+    bool sameFileObject;  // Game.ini is the old file (as it was, or rewritten where it is)
 };
 
 void PrintTo(const ReplaceOutcome& c, std::ostream* out) { *out << c.name; }
@@ -416,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, LockWithoutIdentity,
                          ::testing::Values(watch::kIdentityRefused, watch::kIdentityAllZeros),
                          [](const ::testing::TestParamInfo<watch::Identity>& info) {
                              return std::string(info.param == watch::kIdentityRefused ? "IdentityRefused"
-                                                                                       : "IdentityAllZeros");
+                                                                                      : "IdentityAllZeros");
                          });
 
 }  // namespace

@@ -53,7 +53,9 @@ void RepairWatch::StopAtNextRefusal(DWORD error) {
     InterlockedExchange(&block_->stopArmed, 1);
 }
 
-bool RepairWatch::WaitUntilStopped(DWORD timeoutMs) { return WaitForSingleObject(stopped_, timeoutMs) == WAIT_OBJECT_0; }
+bool RepairWatch::WaitUntilStopped(DWORD timeoutMs) {
+    return WaitForSingleObject(stopped_, timeoutMs) == WAIT_OBJECT_0;
+}
 
 void RepairWatch::Resume() { SetEvent(resume_); }
 

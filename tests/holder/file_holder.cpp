@@ -27,8 +27,10 @@ DWORD ShareOf(const std::string& share) {
 }
 
 void Answer(DWORD error) {
-    if (error == ERROR_SUCCESS) std::printf("ok\n");
-    else std::printf("error %lu\n", static_cast<unsigned long>(error));
+    if (error == ERROR_SUCCESS)
+        std::printf("ok\n");
+    else
+        std::printf("error %lu\n", static_cast<unsigned long>(error));
     std::fflush(stdout);
 }
 
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
         std::sscanf(line, "%15s %511s %7s %7s", command, name, access, share);
         const std::string path = folder + "\\" + name;
         if (std::strcmp(command, "hold") == 0) {
-            HANDLE file = CreateFileA(path.c_str(), AccessOf(access), ShareOf(share), nullptr, OPEN_EXISTING, 0, nullptr);
+            HANDLE file =
+                CreateFileA(path.c_str(), AccessOf(access), ShareOf(share), nullptr, OPEN_EXISTING, 0, nullptr);
             if (file != INVALID_HANDLE_VALUE) held[name] = file;
             Answer(file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS);
         } else if (std::strcmp(command, "letgo") == 0) {

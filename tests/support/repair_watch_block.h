@@ -12,7 +12,7 @@ namespace watch {
 // How the watch answers the launcher's question for a folder's identity.
 enum Identity : LONG {
     kIdentityAsTheSystemGives = 0,
-    kIdentityRefused = 1,  // GetFileInformationByHandle fails for a folder, as on some network drives
+    kIdentityRefused = 1,   // GetFileInformationByHandle fails for a folder, as on some network drives
     kIdentityAllZeros = 2,  // it answers with serial number and file index 0, as some virtual drives do
 };
 
@@ -22,15 +22,15 @@ enum Identity : LONG {
 constexpr LONG kWatchedImports = 9;
 
 struct Block {
-    LONG attached;       // imports the watch took over; 0 until it watches
-    LONG waits;          // calls of MsgWaitForMultipleObjectsEx: the repair's waits
-    LONG refusals;       // file calls refused with 32, 33 or 5
-    DWORD lastRefusal;   // the error of the last of them
-    LONG swaps;          // new files put in Game.ini's place (ReplaceFileA, or MoveFileExA of a .new file)
-    LONG stopArmed;      // 1: the next file call refused with stopError stops the launcher until resumed
+    LONG attached;      // imports the watch took over; 0 until it watches
+    LONG waits;         // calls of MsgWaitForMultipleObjectsEx: the repair's waits
+    LONG refusals;      // file calls refused with 32, 33 or 5
+    DWORD lastRefusal;  // the error of the last of them
+    LONG swaps;         // new files put in Game.ini's place (ReplaceFileA, or MoveFileExA of a .new file)
+    LONG stopArmed;     // 1: the next file call refused with stopError stops the launcher until resumed
     DWORD stopError;
-    LONG lockWaits;      // waits for the repair lock begun
-    LONG lockWaitsEnded;  // and ended
+    LONG lockWaits;           // waits for the repair lock begun
+    LONG lockWaitsEnded;      // and ended
     char lockName[MAX_PATH];  // the name of the last mutex the launcher made
     LONG identity;            // an Identity
     LONG lockedReads;         // the next this many reads fail with 33, as reads of bytes that another

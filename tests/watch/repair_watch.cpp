@@ -90,8 +90,10 @@ BOOL StandInReplace(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD ou
     wsprintfA(elsewhere, "%s.rf", replaced);
     const DWORD attributes = GetFileAttributesA(replaced);
     if (outcome == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-        if (backup != nullptr) MoveFileExA(replaced, backup, MOVEFILE_REPLACE_EXISTING);
-        else DeleteFileA(replaced);
+        if (backup != nullptr)
+            MoveFileExA(replaced, backup, MOVEFILE_REPLACE_EXISTING);
+        else
+            DeleteFileA(replaced);
     } else if (outcome == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
         MoveFileExA(replaced, backup != nullptr ? backup : elsewhere, MOVEFILE_REPLACE_EXISTING);
         SetFileAttributesA(replacement, attributes);
@@ -114,11 +116,14 @@ BOOL WINAPI WatchedFileInformation(HANDLE file, LPBY_HANDLE_FILE_INFORMATION inf
     const BOOL done = realFileInformation(file, info);
     if (!done || (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return done;
     switch (block->identity) {
-    case watch::kIdentityRefused: SetLastError(ERROR_INVALID_FUNCTION); return FALSE;
+    case watch::kIdentityRefused:
+        SetLastError(ERROR_INVALID_FUNCTION);
+        return FALSE;
     case watch::kIdentityAllZeros:
         info->dwVolumeSerialNumber = info->nFileIndexHigh = info->nFileIndexLow = 0;
         return TRUE;
-    default: return TRUE;
+    default:
+        return TRUE;
     }
 }
 
