@@ -46,11 +46,13 @@ protected:
     void TearDown() override {
         if (launcher_.window != nullptr) PostKey(launcher_.window, VK_ESCAPE);
     }
+    // The name of the launcher's new file, and its path.
+    std::string NewName() const { return "Game.ini." + std::to_string(launcher_.process.Id()) + ".new"; }
+    std::string NewFile() const { return folder_ + "\\" + NewName(); }
     // The holder's command, with NEW standing for the name of the launcher's new file.
     bool Tell(std::string command) {
         const size_t at = command.find("NEW");
-        if (at != std::string::npos)
-            command.replace(at, 3, "Game.ini." + std::to_string(launcher_.process.Id()) + ".new");
+        if (at != std::string::npos) command.replace(at, 3, NewName());
         return holder_.Tell(command);
     }
     // A click that the launcher has handled once a marker posted after it is handled.
@@ -82,6 +84,7 @@ struct BriefHold {
     LONG swaps;                // new files put in Game.ini's place: 0 for a rewrite where it is
     LONG lockedReads = 0;      // reads the watch refuses as reads of locked bytes
     DWORD replaceOutcome = 0;  // the system's replace, or the watch's answer in its place
+    bool leftOver = false;     // a new file of the launcher's name stands there already
 };
 
 void PrintTo(const BriefHold& c, std::ostream* out) { *out << c.name; }
@@ -91,6 +94,7 @@ protected:
     // Plants the row's hold, clicks, hands over at each stop, and checks that the repair wrote the
     // file once, showed nothing and left nothing beside it.
     void RepairThroughTheHolds(const BriefHold& c) {
+        if (c.leftOver) ASSERT_TRUE(WriteWholeFile(NewFile(), "left over"));
         if (c.hold != nullptr) ASSERT_TRUE(Tell(c.hold));
         watch_.Seen().lockedReads = c.lockedReads;
         watch_.Seen().replaceOutcome = c.replaceOutcome;
@@ -118,15 +122,17 @@ TEST_P(BriefHolds, AreWaitedOutAndTheFileIsWrittenOnce) {
 
 // Each step a hold can refuse: reading Game.ini (a holder who writes it), asking to write it (a
 // reader who lets nobody write), reading bytes another program has locked (a read the watch
-// refuses once, as Windows refuses it), the swap over a held Game.ini (a reader who lets nobody
-// delete it), by the system's replace and by the rename where the volume cannot replace (which
-// the system refuses with 5, as for a protected file), and the swap of a held new file.
+// refuses once, as Windows refuses it), writing the new file over one of its name that another
+// program holds, the swap over a held Game.ini (a reader who lets nobody delete it), by the
+// system's replace and by the rename where the volume cannot replace (which the system refuses
+// with 5, as for a protected file), and the swap of a held new file.
 INSTANTIATE_TEST_SUITE_P(
     Steps, BriefHolds,
     ::testing::Values(
         BriefHold{"ReadingGameIni", "hold Game.ini rw r", {{ERROR_SHARING_VIOLATION, {"letgo Game.ini"}}}, 1},
         BriefHold{"AskingToWriteGameIni", "hold Game.ini r r", {{ERROR_SHARING_VIOLATION, {"letgo Game.ini"}}}, 1},
         BriefHold{"LockedBytes", nullptr, {{ERROR_LOCK_VIOLATION, {}}}, 1, 1},
+        BriefHold{"WritingTheNewFile", "hold NEW r r", {{ERROR_SHARING_VIOLATION, {"letgo NEW"}}}, 1, 0, 0, true},
         BriefHold{"SwappingOverGameIni", "hold Game.ini r rw", {{ERROR_SHARING_VIOLATION, {"letgo Game.ini"}}}, 1},
         BriefHold{"RenamingOverGameIni",
                   "hold Game.ini r rw",
