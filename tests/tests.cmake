@@ -62,6 +62,17 @@ target_link_libraries(no_short_names_host PRIVATE launcher_core)
 target_include_directories(no_short_names_host PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_options(no_short_names_host PRIVATE -static)
 
+# The watch that the end-to-end tests put into a running launcher (a library it loads), and the
+# second program that holds files of a game folder open as antivirus and indexers do.
+add_library(repair_watch SHARED tests/watch/repair_watch.cpp)
+set_target_properties(repair_watch PROPERTIES PREFIX "")
+target_compile_options(repair_watch PRIVATE -Wall -Wextra)
+target_include_directories(repair_watch PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+target_link_options(repair_watch PRIVATE -static)
+add_executable(file_holder tests/holder/file_holder.cpp)
+target_compile_options(file_holder PRIVATE -Wall -Wextra)
+target_link_options(file_holder PRIVATE -static)
+
 # Keeps each prefix's desktop open for the whole run (tools/test.sh starts it before ctest).
 add_executable(desktop_keeper tools/desktop_keeper.cpp)
 target_link_options(desktop_keeper PRIVATE -static)
@@ -75,17 +86,18 @@ set(E2E_TEST_BED files.cpp processes.cpp window_search.cpp focus.cpp input.cpp m
   launcher.cpp failure_box.cpp game_folder.cpp stand_in_games.cpp test_drive.cpp hex.cpp unix_command.cpp
   drive_mapping_wine.cpp drive_mapping_windows.cpp file_permissions_wine.cpp file_permissions_windows.cpp
   process_memory_wine.cpp process_memory_windows.cpp named_objects.cpp long_path_start_wine.cpp
-  long_path_start_windows.cpp)
+  long_path_start_windows.cpp repair_watch.cpp file_holder.cpp)
 list(TRANSFORM E2E_TEST_BED PREPEND tests/e2e/)
 launcher_test_exe(e2e_tests ${E2E_TEST_BED} tests/e2e/window_e2e_test.cpp tests/e2e/fatal_e2e_test.cpp
   tests/e2e/buttons_e2e_test.cpp tests/e2e/load_game_e2e_test.cpp tests/e2e/repair_e2e_test.cpp
   tests/e2e/about_e2e_test.cpp tests/e2e/program_file_e2e_test.cpp tests/e2e/soak_e2e_test.cpp
   tests/e2e/side_by_side_e2e_test.cpp tests/e2e/test_bed_e2e_test.cpp
   tests/e2e/code_page_e2e_test.cpp tests/e2e/repair_safety_e2e_test.cpp tests/e2e/load_game_idle_e2e_test.cpp
-  tests/e2e/missing_files_e2e_test.cpp tests/e2e/long_folder_e2e_test.cpp)
+  tests/e2e/missing_files_e2e_test.cpp tests/e2e/long_folder_e2e_test.cpp tests/e2e/repair_holds_e2e_test.cpp)
 # Linked with the launcher's texts: the tests expect what the launcher was built with.
-target_link_libraries(e2e_tests PRIVATE launcher_texts gtest gtest_main version psapi)
-add_dependencies(e2e_tests launcher game_stub game_stub64 engine_stub engine_stub64 heap_exhaustion_host refusing_host no_short_names_host)
+target_link_libraries(e2e_tests PRIVATE launcher_texts gtest gtest_main version psapi advapi32)
+add_dependencies(e2e_tests launcher game_stub game_stub64 engine_stub engine_stub64 heap_exhaustion_host refusing_host
+  no_short_names_host repair_watch file_holder)
 set(E2E_ENV
   "LAUNCHER_EXE=$<TARGET_FILE:launcher>"
   "GAME_STUB_EXE=$<TARGET_FILE:game_stub>"
@@ -95,6 +107,8 @@ set(E2E_ENV
   "HEAP_HOST_EXE=$<TARGET_FILE:heap_exhaustion_host>"
   "REFUSING_HOST_EXE=$<TARGET_FILE:refusing_host>"
   "NO_SHORT_NAMES_HOST_EXE=$<TARGET_FILE:no_short_names_host>"
+  "REPAIR_WATCH_DLL=$<TARGET_FILE:repair_watch>"
+  "FILE_HOLDER_EXE=$<TARGET_FILE:file_holder>"
   "SCRATCH_ROOT=${LAUNCHER_SCRATCH_ROOT}"
   "ASSETS_DIR=${LAUNCHER_ASSETS}")
 # Built with other texts, the end-to-end tests leave out the size budget (it is the budget of

@@ -20,6 +20,9 @@ cp "$launcher" "$area/bin/launcher.exe"
 # What a game folder holds besides, so a repair there finds the game complete.
 cp "$GAME_STUB_EXE" "$area/bin/Game.exe"
 cp "$ENGINE_STUB_DLL" "$area/bin/engine_stub.dll"
+# The watch that the tests put into a launcher, and the program that holds files open.
+cp "$REPAIR_WATCH_DLL" "$area/bin/repair_watch.dll"
+cp "$FILE_HOLDER_EXE" "$area/bin/file_holder.exe"
 chmod -R a+rX "$area/bin"
 if [ "$(id -u)" = 0 ]; then
   chown "$UNPRIVILEGED_USER" "$area/scratch"
@@ -33,5 +36,5 @@ if [ "$(id -u)" = 0 ]; then
   chown "$UNPRIVILEGED_USER" "$area/scratch/not-writable"
 fi
 export LAUNCHER_EXE=$area/bin/launcher.exe GAME_STUB_EXE=$area/bin/Game.exe ENGINE_STUB_DLL=$area/bin/engine_stub.dll \
-  SCRATCH_ROOT=$area/scratch
+  REPAIR_WATCH_DLL=$area/bin/repair_watch.dll FILE_HOLDER_EXE=$area/bin/file_holder.exe SCRATCH_ROOT=$area/scratch
 as_unprivileged "$area" wine "$area/bin/e2e_tests.exe" "$@"

@@ -2,10 +2,11 @@
 # Builds the launcher and measures it under Wine on a virtual screen against floor programs
 # built the same way, side by side in one run: start-up to first paint, one full repaint,
 # private memory, how long 载入游戏 takes to hand over to the game, and how long 游戏修复 takes
-# and how often it rewrites Game.ini. Prints the machine, its load, and the figures.
+# (beside a durable write of the same file, and with its new file held for a moment) and how
+# often it rewrites Game.ini. Prints the machine, its load, and the figures.
 # A maintainers' command, not a test: figures depend on the machine and are never pass or fail.
 # Usage: tools/bench.sh [build-dir] [name=count ...]
-#        counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20 (3-4 minutes)
+#        counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20 holds=20 (4-5 minutes)
 #        (on a fresh Debian 12 machine as well)
 set -euo pipefail
 began=$(date +%s)

@@ -202,8 +202,8 @@ void LauncherWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (control == nullptr || id >= kFirstMenuCommandId) return;
     // While a box is up the window is disabled, but its buttons are not: a click sent
     // straight to a button (as accessibility and automation tools send it) must not start
-    // a second action under the box.
-    if (!IsWindowEnabled(window_)) return;
+    // a second action under the box. Nor while an action waits with the window repainting.
+    if (!IsWindowEnabled(window_) || actionRunning_) return;
     for (const CommandButton& button : buttons_) {
         if (button.Live() && button.Control() == control) {
             RunAction(button, HIWORD(wParam));
@@ -214,7 +214,9 @@ void LauncherWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void LauncherWindow::RunAction(const CommandButton& button, UINT code) {
     const bool wasActive = GetActiveWindow() == window_;
+    actionRunning_ = true;
     button.OnNotify(code);
+    actionRunning_ = false;
     // A box that the action showed may leave no window of the launcher active when it closes
     // (a task-modal box without an owner), and the keyboard would go nowhere: give the
     // activation back. The focus comes back with it: OnActivate keeps the focused button when

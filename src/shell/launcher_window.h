@@ -52,4 +52,5 @@ private:
     WindowIcons icons_;
     BackgroundPicture background_;
     HWND focusAtDeactivation_ = nullptr;
+    bool actionRunning_ = false;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "failure_box.h"       // the box of an action that failed, checked whole
+#include "file_holder.h"       // a second program that holds files open, as antivirus does
 #include "file_permissions.h"  // rights taken from a file or folder (Wine and Windows sides)
 #include "files.h"             // programs under test, scratch folders, whole files
 #include "focus.h"             // focus and foreground, waited for
@@ -18,6 +19,7 @@
 #include "platform.h"          // Wine or Windows, for the seams
 #include "process_memory.h"    // another process's private memory (Wine and Windows sides)
 #include "processes.h"         // started programs
+#include "repair_watch.h"      // a watch inside a launcher: its refused calls, waits, swaps and lock
 #include "stand_in_games.h"    // ending the tests' own Game.exe programs
 #include "test_drive.h"        // a drive letter of the test's own
 #include "wait_until.h"        // the one bounded wait

@@ -21,6 +21,12 @@ enum class Access {
 // bytes, not necessarily its file object.
 struct FilePermissions {
     virtual bool Set(const std::string& path, Access access) const = 0;
+    // An entry of the file's own, not inherited from its folder, that lets a group read it: what
+    // the system's replace keeps and a rename over the file would lose. False where the system
+    // keeps no entries of a file's own.
+    virtual bool GiveOwnEntry(const std::string& path) const = 0;
+    // Whether the file still has that entry of its own.
+    virtual bool HasOwnEntry(const std::string& path) const = 0;
 };
 const FilePermissions& WineFilePermissions();     // file_permissions_wine.cpp
 const FilePermissions& WindowsFilePermissions();  // file_permissions_windows.cpp

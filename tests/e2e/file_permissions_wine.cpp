@@ -29,6 +29,10 @@ struct UnixMode : FilePermissions {
                DeleteFileA(mark.c_str()) != FALSE;
     }
 
+    // Wine keeps the Unix mode alone here: no entries of a file's own to give or keep.
+    bool GiveOwnEntry(const std::string&) const override { return false; }
+    bool HasOwnEntry(const std::string&) const override { return false; }
+
     // A file the account may not write in a folder it may (a file of root's, mode 644): Wine
     // shows no read-only attribute, refuses to open it for writing, and lets a rename replace
     // it. Only root can make one; tests/unprivileged.sh leaves one, with the bytes the tests

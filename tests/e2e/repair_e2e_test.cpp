@@ -256,10 +256,16 @@ void RepairWhereItCannotWrite(const CannotWrite& c, const std::string& area) {
     ASSERT_TRUE(c.plant(s)) << "the cause could not be planted";
     Launcher launcher;
     ASSERT_TRUE(launcher.Start(s.folder, s.folder));
+    RepairWatch watch;
+    ASSERT_TRUE(watch.Attach(launcher.process)) << "the watch did not get into the launcher";
     HWND repair = ChildCaptioned(launcher.window, kRepairCaption);
     PostMessageA(repair, BM_CLICK, 0, 0);
     if (c.error != ERROR_SUCCESS) {
         ExpectFailureBox(launcher, kTexts.repairFailedCaption, kTexts.repairFailedIntro, s.path, c.error);
+        // A hold is tried again until the repair's waiting is spent; a refusal that does not pass
+        // (read-only, a deny entry, too large) is reported at once.
+        if (c.error == ERROR_SHARING_VIOLATION) EXPECT_GT(watch.Seen().refusals, 1) << "the hold was not tried again";
+        else EXPECT_EQ(watch.Seen().waits, 0) << "a refusal that does not pass was waited out";
         EXPECT_TRUE(launcher.process.Running());
         // The keyboard is the launcher's again: the focus is back on one of its buttons.
         EXPECT_TRUE(WaitUntil([&] { return IsChild(launcher.window, FocusOf(launcher.process.ThreadId())) != FALSE; },

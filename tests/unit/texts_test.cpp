@@ -98,9 +98,9 @@ TEST(Texts, EveryTextHasItsExactBytes) {
         {PINNED_TEXT(missingFilesCaption),
          "D3 CE CF B7 CE C4 BC FE B2 BB C8 AB"},
         {PINNED_TEXT(missingFilesIntro),
-         "D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE 20 47 61 6D 65 2E 69 6E 69 20 D2 D1 D0 DE B8 B4 "
-         "A3 AC B5 AB D3 CE CF B7 C8 B1 C9 D9 CF C2 C1 D0 CE C4 BC FE A3 AC C8 D4 C8 BB B4 F2 "
-         "B2 BB BF AA A3 BA 0D 0A 0D 0A"},
+         "D3 CE CF B7 C9 E8 D6 C3 CE C4 BC FE 20 47 61 6D 65 2E 69 6E 69 20 CF D6 D4 DA C3 BB "
+         "D3 D0 CE CA CC E2 A3 AC B5 AB D3 CE CF B7 C8 B1 C9 D9 CF C2 C1 D0 CE C4 BC FE A3 AC "
+         "C8 D4 C8 BB B4 F2 B2 BB BF AA A3 BA 0D 0A 0D 0A"},
         {PINNED_TEXT(missingLibrary),
          "C8 B1 C9 D9 D2 FD C7 E6 BF E2 20"},
         {PINNED_TEXT(missingScripts),
@@ -191,6 +191,8 @@ TEST(Names, EveryNameHasItsExactBytes) {
          "22"},
         {PINNED_TEXT(replacementExtension),
          "2E 6E 65 77"},
+        {PINNED_TEXT(backupExtension),
+         "2E 6F 6C 64"},
         {PINNED_TEXT(archiveName),
          "5C 47 61 6D 65 2E 72 67 73 73 61 64"},
         {PINNED_TEXT(libraryKey),

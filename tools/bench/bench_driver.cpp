@@ -1,13 +1,15 @@
 // Measures the real launcher.exe against its floor programs side by side, from a second Win32
 // process, and prints the figures: start-up to first paint, one full repaint, private memory,
-// how long 载入游戏 takes to hand over to the game, how long 游戏修复 takes and how often it
-// rewrites Game.ini, and what the bytes of launcher.exe are.
+// how long 载入游戏 takes to hand over to the game, how long 游戏修复 takes (beside a durable
+// write, and with its new file held by another program for a moment) and how often it rewrites
+// Game.ini, and what the bytes of launcher.exe are.
 //
 // Usage: bench_driver.exe GAME_FOLDER FLOOR_EXE ASSETS_FOLDER REPAIR_FOLDER REWRITE_LOG PROGRESS
 //                         [name=count ...]
 //   GAME_FOLDER holds launcher.exe and the stand-in Game.exe; REPAIR_FOLDER holds a launcher.exe
 //   and is watched by watch_rewrites.py, which writes REWRITE_LOG; PROGRESS gets a line per step.
-//   Paths may be Unix paths. Counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20
+//   Paths may be Unix paths. Counts: starts=200 rounds=10 repaints=200 loads=30 repairs=20 holds=20
+//   (holds=0 leaves out the repair under a hold)
 // Exits non-zero, printing why, when a run does not behave as a run of the launcher must
 // (no window, paint still pending, no game started, wrong exit code, no repair): its figure
 // would lie.
@@ -38,6 +40,8 @@ int rounds = 10;
 int repaints = 200;
 int loads = 30;
 int repairs = 20;
+int holds = 20;
+constexpr DWORD kHoldMs = 100;  // a hold on the new file, as an antivirus scan may take
 
 // The programs started and not yet ended, so a failure leaves none of them behind.
 std::vector<HANDLE> running;
@@ -476,43 +480,112 @@ std::string BrokenGameIni(size_t size) {
 }
 
 struct RepairFigures {
-    std::vector<double> firstMs, againMs, ownRewriteMs;
-    std::vector<double> firstRewrites, againRewrites;
+    std::vector<double> firstMs, againMs, floorMs;
+    std::vector<double> firstRewrites, againRewrites, floorRewrites;
 };
 
-// One repair sample: a fresh broken Game.ini, this process's own rewrite of it (which the
-// counter must see as one), then a launcher whose 游戏修复 is clicked twice.
-void RepairSample(const std::string& launcher, const std::string& folder, size_t size, RewriteCounter& counter,
-                  RepairFigures& figures) {
+// One click on a program's repair button, sent so that the click and its handling are done when
+// SendMessage returns; how long it took, and how many rewrites of Game.ini the counter saw.
+double TimedRepair(HWND button, RewriteCounter& counter, long& rewrites) {
+    const long before = counter.Count();
+    DWORD_PTR result = 0;
+    const double clicked = NowMs();
+    if (!SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, kTimeoutMs, &result))
+        Fail("the program did not handle the click");
+    const double ms = NowMs() - clicked;
+    rewrites = counter.Count() - before;
+    return ms;
+}
+
+// One repair sample: a fresh broken Game.ini, whose first repair by a launcher is timed beside
+// the durable-write floor on the same bytes, and the launcher's repeated repair after it. The
+// counter must first see this process's own two writes.
+void RepairSample(const std::string& launcher, const std::string& floorExe, const std::string& folder, size_t size,
+                  bool floorFirst, RewriteCounter& counter, RepairFigures& figures) {
     const std::string ini = folder + "\\Game.ini";
     const long before = counter.Count();
     WriteWholeFile(ini, BrokenGameIni(size));
-    const double ownBefore = NowMs();
     WriteWholeFile(ini, ReadWholeFile(ini));
-    figures.ownRewriteMs.push_back(NowMs() - ownBefore);
     const long ready = counter.Count();
     if (ready - before != 2) Fail("the rewrite count missed this process's own two writes", std::to_string(ready - before));
+    long rewrites = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+        if ((turn == 0) == floorFirst) {
+            WriteWholeFile(ini, BrokenGameIni(size));
+            Instance floor;
+            floor.Start(floorExe, folder, "repair", kFloorClass);
+            HWND button = GetDlgItem(floor.window, kRepairButtonId);
+            if (button == nullptr) Fail("no repair button on the floor");
+            figures.floorMs.push_back(TimedRepair(button, counter, rewrites));
+            figures.floorRewrites.push_back(static_cast<double>(rewrites));
+            floor.Close();
+        } else {
+            WriteWholeFile(ini, BrokenGameIni(size));
+            Instance instance;
+            instance.Start(launcher, folder, "", kLauncherClass);
+            HWND button = GetDlgItem(instance.window, kRepairButtonId);
+            if (button == nullptr) Fail("no 游戏修复 button");
+            figures.firstMs.push_back(TimedRepair(button, counter, rewrites));
+            figures.firstRewrites.push_back(static_cast<double>(rewrites));
+            figures.againMs.push_back(TimedRepair(button, counter, rewrites));
+            figures.againRewrites.push_back(static_cast<double>(rewrites));
+            if (ReadWholeFile(ini).find("Library=RGSS103J.dll\r\n") == std::string::npos)
+                Fail("Game.ini was not repaired");
+            instance.Close();
+        }
+    }
+}
 
+// Another program that opens the launcher's new file the moment it can, as antivirus does, without
+// letting anyone write or delete it, and lets go after a set time.
+struct NewFileHolder {
+    std::string path;
+    DWORD holdMs;
+    volatile LONG stop = 0;
+    double heldAt = 0;  // when it got the file; 0 when it never did
+
+    static DWORD WINAPI Run(void* parameter) {
+        NewFileHolder* holder = static_cast<NewFileHolder*>(parameter);
+        while (!holder->stop) {
+            HANDLE file =
+                CreateFileA(holder->path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE) continue;
+            holder->heldAt = NowMs();
+            Sleep(holder->holdMs);
+            CloseHandle(file);
+            break;
+        }
+        return 0;
+    }
+};
+
+// A repair of a broken 1 KiB Game.ini while a holder takes the launcher's new file for holdMs: the
+// time from the click until it is handled, when the holder got the file (it must be quick, and
+// some turns it is not).
+bool HeldRepairSample(const std::string& launcher, const std::string& folder, DWORD holdMs, double& ms) {
+    const std::string ini = folder + "\\Game.ini";
+    WriteWholeFile(ini, BrokenGameIni(1024));
     Instance instance;
     instance.Start(launcher, folder, "", kLauncherClass);
-    HWND repair = GetDlgItem(instance.window, kRepairButtonId);
-    if (repair == nullptr) Fail("no 游戏修复 button");
-    long previous = ready;
-    for (int click = 0; click < 2; ++click) {
-        // Sent, not posted: the button's click and the launcher's handling of it are done when
-        // SendMessage returns.
-        DWORD_PTR result = 0;
-        const double clicked = NowMs();
-        if (!SendMessageTimeoutA(repair, BM_CLICK, 0, 0, SMTO_NORMAL, kTimeoutMs, &result))
-            Fail("the launcher did not handle the click");
-        const double ms = NowMs() - clicked;
-        const long now = counter.Count();
-        (click ? figures.againMs : figures.firstMs).push_back(ms);
-        (click ? figures.againRewrites : figures.firstRewrites).push_back(static_cast<double>(now - previous));
-        previous = now;
-    }
+    HWND button = GetDlgItem(instance.window, kRepairButtonId);
+    if (button == nullptr) Fail("no 游戏修复 button");
+    NewFileHolder holder;
+    holder.path = ini + "." + std::to_string(instance.info.dwProcessId) + ".new";
+    holder.holdMs = holdMs;
+    HANDLE thread = CreateThread(nullptr, 0, NewFileHolder::Run, &holder, 0, nullptr);
+    if (thread == nullptr) Fail("cannot start the holder");
+    DWORD_PTR result = 0;
+    const double clicked = NowMs();
+    const bool handled = SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_NORMAL, kTimeoutMs, &result) != 0;
+    ms = NowMs() - clicked;
+    InterlockedExchange(&holder.stop, 1);
+    WaitForSingleObject(thread, kTimeoutMs);
+    CloseHandle(thread);
+    if (!handled) Fail("the launcher did not handle the click under a hold");
     if (ReadWholeFile(ini).find("Library=RGSS103J.dll\r\n") == std::string::npos) Fail("Game.ini was not repaired");
+    if (GetFileAttributesA(holder.path.c_str()) != INVALID_FILE_ATTRIBUTES) Fail("the new file was left beside");
     instance.Close();
+    return holder.heldAt != 0;
 }
 
 // What the bytes of the program file are: its headers and each section's content, the padding
@@ -564,14 +637,16 @@ int main(int argc, char** argv) {
     progress = std::fopen(WindowsPath(argv[6]).c_str(), "w");
     for (int i = 7; i < argc; ++i) {
         const char* value = std::strchr(argv[i], '=');
-        const int count = value ? std::atoi(value + 1) : 0;
-        if (count < 1) Fail("bad count", argv[i]);
+        const int count = value ? std::atoi(value + 1) : -1;
+        // Only the holds may be left out (holds=0): a launcher that does not wait out a hold shows a box.
+        if (count < 1 && !(count == 0 && std::strncmp(argv[i], "holds=", 6) == 0)) Fail("bad count", argv[i]);
         const std::string name(argv[i], value - argv[i]);
         if (name == "starts") starts = count;
         else if (name == "rounds") rounds = count;
         else if (name == "repaints") repaints = count;
         else if (name == "loads") loads = count;
         else if (name == "repairs") repairs = count;
+        else if (name == "holds") holds = count;
         else Fail("unknown count", name);
     }
     FileSize(launcher), FileSize(game), FileSize(floorExe), FileSize(repairLauncher);
@@ -668,9 +743,22 @@ int main(int argc, char** argv) {
         Progress("repair %d/%d", i, repairs);
         for (int k = 0; k < 2; ++k) {
             const int which = (i % 2) ? 1 - k : k;
-            RepairSample(repairLauncher, repairFolder, kSizes[which], counter, repair[which]);
+            RepairSample(repairLauncher, floorExe, repairFolder, kSizes[which], (i / 2) % 2 == 1, counter,
+                         repair[which]);
         }
     }
+    // A repair while a holder takes the new file; turns where the holder came too late are left out.
+    std::vector<double> heldMs;
+    int heldTries = 0;
+    while (static_cast<int>(heldMs.size()) < holds && heldTries < 20 * holds) {
+        if (heldTries % 10 == 0)
+            Progress("repair under a hold, %zu/%d held, %d tries", heldMs.size(), holds, heldTries);
+        ++heldTries;
+        double ms = 0;
+        if (HeldRepairSample(repairLauncher, repairFolder, kHoldMs, ms)) heldMs.push_back(ms);
+    }
+    if (static_cast<int>(heldMs.size()) < holds)
+        Fail("the holder seldom got the new file", std::to_string(heldMs.size()));
     loadNotes.push_back({"after repair", LoadAverage()});
     Progress("done");
 
@@ -741,13 +829,22 @@ int main(int argc, char** argv) {
         const RepairFigures& f = repair[k];
         PrintFigureRow((std::string(sizeNames[k]) + ", first repair").c_str(), f.firstMs, 2, "ms");
         PrintFigureRow((std::string(sizeNames[k]) + ", repeated").c_str(), f.againMs, 2, "ms");
-        PrintFigureRow((std::string(sizeNames[k]) + ", one read + rewrite from here").c_str(), f.ownRewriteMs, 2, "ms");
-        std::printf("  %-58s first repair %.0f-%.0f, repeated %.0f-%.0f\n",
+        PrintFigureRow((std::string(sizeNames[k]) + ", durable-write floor").c_str(), f.floorMs, 2, "ms");
+        std::printf("  %-58s first repair %.0f-%.0f, repeated %.0f-%.0f, floor %.0f-%.0f\n",
                     (std::string("rewrites of the ") + sizeNames[k]).c_str(),
                     *std::min_element(f.firstRewrites.begin(), f.firstRewrites.end()),
                     *std::max_element(f.firstRewrites.begin(), f.firstRewrites.end()),
                     *std::min_element(f.againRewrites.begin(), f.againRewrites.end()),
-                    *std::max_element(f.againRewrites.begin(), f.againRewrites.end()));
+                    *std::max_element(f.againRewrites.begin(), f.againRewrites.end()),
+                    *std::min_element(f.floorRewrites.begin(), f.floorRewrites.end()),
+                    *std::max_element(f.floorRewrites.begin(), f.floorRewrites.end()));
+    }
+    if (!heldMs.empty()) {
+        char label[96];
+        std::snprintf(label, sizeof label, "1 KiB Game.ini, first repair, new file held %lu ms", kHoldMs);
+        PrintFigureRow(label, heldMs, 1, "ms");
+        std::printf("  %-58s %zu of %d turns\n", "turns in which the holder got the new file", heldMs.size(),
+                    heldTries);
     }
 
     PrintProgramBytes(launcher, FileSize(assets + "\\background.bmp") + FileSize(assets + "\\launcher.ico"));
@@ -774,7 +871,12 @@ int main(int argc, char** argv) {
         "  port, its message loop by a mark the stand-in Game.exe leaves on its window\n"
         "repair: BM_CLICK on button %d sent to the launcher, until it returns; rewrites counted by\n"
         "  inotify (a close after writing, or a rename onto Game.ini); each sample checks that the\n"
-        "  counter sees this process's own two writes\n",
-        kLoadButtonId, kLauncherSettleMs, kRepairButtonId);
+        "  counter sees this process's own two writes; durable-write floor = a button whose click\n"
+        "  looks up the folder's identity, reads Game.ini, writes it beside, flushes, puts it in place\n"
+        "  with ReplaceFile and removes the old file, and looks up the game's files; it and the\n"
+        "  launcher in turn on the same fresh bytes\n"
+        "held repair: a thread here opens the launcher's new file as soon as it can (read access,\n"
+        "  sharing reading only) and closes it %lu ms later; only turns in which it got the file count\n",
+        kLoadButtonId, kLauncherSettleMs, kRepairButtonId, kHoldMs);
     return 0;
 }

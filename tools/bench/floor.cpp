@@ -8,6 +8,12 @@
 // floor.exe launch GAME     the bare window with a button of the id of 载入游戏 whose click
 //                           starts GAME as the launcher starts Game.exe, waits as long as the
 //                           launcher waits for it to become idle, and ends
+// floor.exe repair          the bare window with a button of the id of 游戏修复 whose click does
+//                           the least a repair that changes Game.ini must do to last: it looks
+//                           up the folder's identity, reads Game.ini, writes its bytes beside it,
+//                           flushes them, puts them in its place with the system's replace (the
+//                           old file's own permissions kept) and removes the old file, then looks
+//                           up the game's files as the launcher does
 // floor.exe work            the launcher's start-up work, each step the most direct call:
 //                           OleInitialize, the code page 936 caption, the big and small icon
 //                           from the icon group DEFAULT_ICON, the three buttons with their
@@ -32,6 +38,7 @@ constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 constexpr DWORD kButtonStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_MULTILINE | BS_CENTER | BS_VCENTER | BS_PUSHBUTTON;
 constexpr int kLoadButtonId = 100;
+constexpr int kRepairButtonId = 110;
 constexpr DWORD kSettleMilliseconds = 1000;
 
 struct Button {
@@ -42,6 +49,7 @@ struct Button {
 constexpr Button kButtons[] = {{"载入游戏", 100, 64}, {"游戏修复（打不开）", 110, 208}, {"关于", 120, 136}};
 
 bool work = false;
+bool repair = false;
 const char* gamePath = nullptr;
 HDC keptDc = nullptr;
 bool firstPaint = true;
@@ -85,6 +93,38 @@ void LoadGame() {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     ExitProcess(0);
+}
+
+// What a repair that writes must do at the least, in the current folder (the game's), with the
+// launcher's names for the files beside Game.ini.
+void DurableWrite() {
+    HANDLE folder = CreateFileA(".\\", FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (folder == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(folder, &info)) ExitProcess(5);
+    CloseHandle(folder);
+    HANDLE file = CreateFileA("Game.ini", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &info)) ExitProcess(5);
+    const DWORD size = info.nFileSizeLow;
+    char* bytes = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, size + 1));
+    DWORD done = 0;
+    if (bytes == nullptr || !ReadFile(file, bytes, size, &done, nullptr) || done != size) ExitProcess(5);
+    CloseHandle(file);
+    char replacement[64], backup[64];
+    wsprintfA(replacement, "Game.ini.%lu.new", GetCurrentProcessId());
+    wsprintfA(backup, "Game.ini.%lu.old", GetCurrentProcessId());
+    file = CreateFileA(replacement, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE || !WriteFile(file, bytes, size, &done, nullptr) || done != size ||
+        !FlushFileBuffers(file))
+        ExitProcess(5);
+    CloseHandle(file);
+    HeapFree(GetProcessHeap(), 0, bytes);
+    if (!ReplaceFileA("Game.ini", replacement, backup, 0, nullptr, nullptr) || !DeleteFileA(backup)) ExitProcess(5);
+    HMODULE library = LoadLibraryExA("RGSS103J.dll", nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    if (library != nullptr) FreeLibrary(library);
+    GetFileAttributesA("Game.rgssad");
+    GetFileAttributesA("Data\\Scripts.rxdata");
+    GetFileAttributesA("Game.exe");
 }
 
 // The kept client-size copy of the picture, stretched once from the built-in bitmap file.
@@ -136,6 +176,7 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kLoadButtonId && HIWORD(wParam) == BN_CLICKED && gamePath != nullptr) LoadGame();
+        if (LOWORD(wParam) == kRepairButtonId && HIWORD(wParam) == BN_CLICKED && repair) DurableWrite();
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -151,6 +192,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     MarkStep("floor.entry");
     if (__argc >= 2 && std::strcmp(__argv[1], "work") == 0) work = true;
     if (__argc >= 3 && std::strcmp(__argv[1], "launch") == 0) gamePath = __argv[2];
+    if (__argc >= 2 && std::strcmp(__argv[1], "repair") == 0) repair = true;
     if (work) {
         OleInitialize(nullptr);
         MarkStep("floor.ole");
@@ -187,9 +229,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         }
         MarkStep("floor.buttons");
-    } else if (gamePath != nullptr) {
-        CreateWindowExA(0, "BUTTON", "load", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 24, 64, 96, 40, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLoadButtonId)), instance, nullptr);
+    } else if (gamePath != nullptr || repair) {
+        const int id = repair ? kRepairButtonId : kLoadButtonId;
+        CreateWindowExA(0, "BUTTON", "button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 24, 64, 96, 40, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     }
     ShowWindow(window, SW_SHOW);
     MarkStep("floor.shown");
