@@ -94,8 +94,12 @@ protected:
     // Plants the row's hold, clicks, hands over at each stop, and checks that the repair wrote the
     // file once, showed nothing and left nothing beside it.
     void RepairThroughTheHolds(const BriefHold& c) {
-        if (c.leftOver) ASSERT_TRUE(WriteWholeFile(NewFile(), "left over"));
-        if (c.hold != nullptr) ASSERT_TRUE(Tell(c.hold));
+        if (c.leftOver) {
+            ASSERT_TRUE(WriteWholeFile(NewFile(), "left over"));
+        }
+        if (c.hold != nullptr) {
+            ASSERT_TRUE(Tell(c.hold));
+        }
         watch_.Seen().lockedReads = c.lockedReads;
         watch_.Seen().replaceOutcome = c.replaceOutcome;
         watch_.StopAtNextRefusal(c.handovers.front().refusal);
@@ -186,7 +190,9 @@ TEST_P(LongHolds, AreReportedWithTheHoldersErrorAndChangeNothing) {
     if (HasFatalFailure()) return;
     const std::string before = StateOf(path_);
     const std::vector<std::string> entries = FolderEntries(folder_);
-    if (c.hold != nullptr) ASSERT_TRUE(Tell(c.hold));
+    if (c.hold != nullptr) {
+        ASSERT_TRUE(Tell(c.hold));
+    }
     watch_.Seen().lockedReads = c.lockedReads;
     if (!c.handovers.empty()) watch_.StopAtNextRefusal(c.handovers.front().refusal);
     Click();
