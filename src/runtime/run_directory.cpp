@@ -138,10 +138,6 @@ bool IsWideBareDrive(const wchar_t* directory) {
     return letter >= L'a' && letter <= L'z' && directory[1] == L':' && directory[2] == L'\0';
 }
 
-}  // namespace
-
-namespace {
-
 // An 8-bit call takes a path of fewer than MAX_PATH characters. The folder's path leaves room
 // in it for any name the launcher joins to it (Game.ini's replacement beside it, the longest,
 // takes 24 characters with its process id), or the folder is better named by its short form.

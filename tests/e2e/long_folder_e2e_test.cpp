@@ -6,8 +6,6 @@
 #include "driver.h"
 #include "long_path_start.h"
 
-#include <tlhelp32.h>
-
 using namespace e2e;
 
 namespace {
@@ -21,27 +19,6 @@ std::wstring ShortForm(const std::wstring& path) {
     const DWORD length = GetShortPathNameW(Prefixed(path).c_str(), buffer, 2048);
     const std::wstring prefixed = length > 0 && length < 2048 ? buffer : L"";
     return prefixed.compare(0, 4, L"\\\\?\\") == 0 ? prefixed.substr(4) : prefixed;
-}
-
-// The launcher that runs from program, found by its program file; 0 while there is none.
-DWORD LauncherRunningFrom(const std::wstring& program) {
-    DWORD found = 0;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && found == 0; more = Process32NextW(snapshot, &entry)) {
-        if (lstrcmpiW(entry.szExeFile, L"launcher.exe") != 0) continue;
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        if (process == nullptr) continue;
-        wchar_t image[2048] = {};
-        DWORD length = 2048;
-        if (QueryFullProcessImageNameW(process, 0, image, &length) && lstrcmpiW(image, program.c_str()) == 0)
-            found = entry.th32ProcessID;
-        CloseHandle(process);
-    }
-    CloseHandle(snapshot);
-    return found;
 }
 
 // The launcher goes with the test, whether it passed or not.
@@ -79,7 +56,7 @@ TEST_F(LongFolder, ALauncherInAFolderOf260CharactersOrMoreRepairsItsGameIni) {
     HWND window = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            if (id == 0) id = LauncherRunningFrom(program);
+            if (id == 0) id = ProcessRunningFrom(program);
             return id != 0 && (window = WaitForWindow(id, kLauncherClass, 0)) != nullptr;
         },
         kPatienceMs))

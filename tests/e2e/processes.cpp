@@ -1,6 +1,8 @@
 // Starting, waiting for and ending the programs of a test.
 #include "processes.h"
 
+#include <tlhelp32.h>
+
 #include "wait_until.h"
 
 namespace e2e {
@@ -39,6 +41,27 @@ std::string ImagePathOf(HANDLE process) {
     DWORD size = sizeof path;
     if (!QueryFullProcessImageNameA(process, 0, path, &size)) return std::string();
     return std::string(path, size);
+}
+
+DWORD ProcessRunningFrom(const std::wstring& program) {
+    const std::wstring name = program.substr(program.rfind(L'\\') + 1);
+    DWORD found = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && found == 0; more = Process32NextW(snapshot, &entry)) {
+        if (lstrcmpiW(entry.szExeFile, name.c_str()) != 0) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) continue;
+        wchar_t image[2048] = {};
+        DWORD length = 2048;
+        if (QueryFullProcessImageNameW(process, 0, image, &length) && lstrcmpiW(image, program.c_str()) == 0)
+            found = entry.th32ProcessID;
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 namespace {

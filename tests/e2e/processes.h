@@ -29,6 +29,9 @@ private:
 
 // The full path of the program file a process runs, or "" when it cannot be asked.
 std::string ImagePathOf(HANDLE process);
+// The id of a running process whose program file is program (its full path, any letter case),
+// found however it was started; 0 when none is.
+DWORD ProcessRunningFrom(const std::wstring& program);
 
 // When the system made a process and, once it has ended, when it ended: milliseconds of the
 // system's file time, the clock of every process's times, so those of two processes compare.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "driver.h"
+#include "utf16_units.h"
 
 using namespace e2e;
 
@@ -113,16 +114,7 @@ TEST_F(ProgramFile, StaysWithinItsSizeBudgetWithTheArtworkMapped) {
     EXPECT_EQ(nt->OptionalHeader.SectionAlignment, 4096u);
 }
 
-// UTF-16 units as hex, so a failure shows which character differs.
-std::string Units(const std::wstring& text) {
-    std::string out;
-    char unit[8];
-    for (wchar_t c : text) {
-        snprintf(unit, sizeof unit, out.empty() ? "%04X" : " %04X", static_cast<unsigned>(c));
-        out += unit;
-    }
-    return out;
-}
+using testbed::Utf16Units;
 
 // The version block carries the release's facts as the build's texts file sets them (the
 // launcher's own are pinned with its texts), in Simplified Chinese and Unicode, as the
@@ -167,7 +159,7 @@ TEST_F(ProgramFile, HasTheVersionBlockOfItsReleaseInSimplifiedChinese) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\080404b0\\") + v.name;
         ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
             << NarrowPath(v.name);
-        EXPECT_EQ(Units(text), Units(v.value)) << NarrowPath(v.name);
+        EXPECT_EQ(Utf16Units(text), Utf16Units(v.value)) << NarrowPath(v.name);
     }
 }
 

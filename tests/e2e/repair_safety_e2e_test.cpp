@@ -56,6 +56,16 @@ bool OpenedByAnother(HANDLE handle, ULONG own) {
 class RepairSafety : public LauncherTest {
 protected:
     bool NoBox() { return MessageBoxesOf(launcher_.process.Id()).empty(); }
+    // Starts a launcher in a game folder of its own under area and learns the name of its
+    // repair lock; Game.ini then holds before.
+    void StartAndLearnTheLock(const std::string& area, const std::string& before, std::string& name) {
+        const std::string folder = ScratchFolder(area);
+        ASSERT_TRUE(LayOutGame(folder));
+        StartIn(folder);
+        name = RepairLockNameSeen(repair_, Path());
+        ASSERT_FALSE(name.empty()) << "no repair lock was seen";
+        ASSERT_TRUE(WriteWholeFile(Path(), before));
+    }
 };
 
 // All or nothing: a reader never sees part of the new file, because the new file is a file
@@ -131,12 +141,8 @@ DWORD WINAPI HoldUntilEnd(void* parameter) {
 // waits while the lock is held, which shows that the name is the launcher's own.
 TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
     const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
-    const std::string folder = ScratchFolder("repair-safety\\abandoned");
-    ASSERT_TRUE(LayOutGame(folder));
-    StartIn(folder);
-    const std::string name = RepairLockNameSeen(repair_, Path());
-    ASSERT_FALSE(name.empty()) << "no repair lock was seen";
-    WriteWholeFile(Path(), before);
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(StartAndLearnTheLock("repair-safety\\abandoned", before, name));
     // Kept open here, so the lock outlives its holder's thread.
     HANDLE lock = CreateMutexA(nullptr, FALSE, name.c_str());
     ASSERT_NE(lock, nullptr);
@@ -173,19 +179,15 @@ TEST_F(RepairSafety, ARepairLockWhoseHolderEndedWithoutReleasingItIsTakenOver) {
 // a repair that did not wait for this lock would have written the file and said nothing.
 TEST_F(RepairSafety, ARepairLockThatIsNeverLetGoIsWaitedForThenReported) {
     const std::string before = "[Game]\r\nLibrary=\r\nFullscreen=1\r\n";
-    const std::string folder = ScratchFolder("repair-safety\\held-for-good");
-    ASSERT_TRUE(LayOutGame(folder));
-    StartIn(folder);
-    const std::string name = RepairLockNameSeen(repair_, Path());
-    ASSERT_FALSE(name.empty()) << "no repair lock was seen";
-    WriteWholeFile(Path(), before);
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(StartAndLearnTheLock("repair-safety\\held-for-good", before, name));
     HANDLE lock = CreateMutexA(nullptr, TRUE, name.c_str());
     ASSERT_NE(lock, nullptr);
 
     PostMessageA(repair_, BM_CLICK, 0, 0);
     ExpectFailureBox(launcher_, kTexts.repairFailedCaption, kTexts.repairFailedIntro, Path(), WAIT_TIMEOUT);
     EXPECT_EQ(ReadWholeFile(Path()), before);
-    EXPECT_EQ(FolderEntries(folder), kOnlyTheGamesFiles);
+    EXPECT_EQ(FolderEntries(folder_), kOnlyTheGamesFiles);
     ReleaseMutex(lock);
     CloseHandle(lock);
 }

@@ -29,27 +29,20 @@ HWND GameWindowOf(DWORD id) {
 
 GameStart StandInGameStart(const std::string& player) {
     GameStart start;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return start;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more && !start.found; more = Process32Next(snapshot, &entry)) {
-        if (lstrcmpiA(entry.szExeFile, "Game.exe") != 0) continue;
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        if (process == nullptr) continue;
-        ProcessTimes times;
-        if (lstrcmpiA(ImagePathOf(process).c_str(), player.c_str()) == 0 && TimesOf(process, times)) {
-            start.found = true;
-            start.created = times.created;
-            // The stand-in's mark: milliseconds from its creation to its loop, plus one.
-            HWND window = GameWindowOf(entry.th32ProcessID);
-            const UINT_PTR after = window != nullptr ? reinterpret_cast<UINT_PTR>(GetPropA(window, "game.loop.after")) : 0;
-            start.inLoop = after != 0;
-            start.loop = start.inLoop ? times.created + after - 1 : 0;
-        }
-        CloseHandle(process);
+    const DWORD id = ProcessRunningFrom(WidePath(player));
+    HANDLE process = id != 0 ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id) : nullptr;
+    if (process == nullptr) return start;
+    ProcessTimes times;
+    if (TimesOf(process, times)) {
+        start.found = true;
+        start.created = times.created;
+        // The stand-in's mark: milliseconds from its creation to its loop, plus one.
+        HWND window = GameWindowOf(id);
+        const UINT_PTR after = window != nullptr ? reinterpret_cast<UINT_PTR>(GetPropA(window, "game.loop.after")) : 0;
+        start.inLoop = after != 0;
+        start.loop = start.inLoop ? times.created + after - 1 : 0;
     }
-    CloseHandle(snapshot);
+    CloseHandle(process);
     return start;
 }
 

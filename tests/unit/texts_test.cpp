@@ -7,6 +7,7 @@
 
 #include "runtime/text.h"
 #include "texts.h"
+#include "utf16_units.h"
 
 namespace {
 
@@ -136,18 +137,10 @@ TEST(Texts, ReleaseFactsAreTheLaunchersOwn) {
     // Read outside the checks, which spell their arguments out in code page 936.
     const std::wstring product = L"" LAUNCHER_PRODUCT_NAME, description = L"" LAUNCHER_FILE_DESCRIPTION,
                        company = L"" LAUNCHER_COMPANY_NAME;
-    auto units = [](const std::wstring& text) {
-        std::string out;
-        char unit[8];
-        for (wchar_t c : text) {
-            snprintf(unit, sizeof unit, out.empty() ? "%04X" : " %04X", static_cast<unsigned>(c));
-            out += unit;
-        }
-        return out;
-    };
-    EXPECT_EQ(units(product), "5C9A 7FCE 0052 0050 0047");
-    EXPECT_EQ(units(description), "5C9A 7FCE 0052 0050 0047");
-    EXPECT_EQ(units(company), "58A8 67EF");
+    using testbed::Utf16Units;
+    EXPECT_EQ(Utf16Units(product), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(Utf16Units(description), "5C9A 7FCE 0052 0050 0047");
+    EXPECT_EQ(Utf16Units(company), "58A8 67EF");
 }
 
 // The names (src/names.inc), the same in every build, whatever its texts.
